@@ -1,0 +1,29 @@
+// Opening a URL in the desktop's browser: xdg-open started directly with the URL as one argument, never
+// through a shell, so the URL stays data. A waiter thread reaps the opener so it never lingers as a zombie.
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <cerrno>
+
+#include <thread>
+
+#include "host/host.h"
+#include "host/utf8_path.h"
+
+extern char** environ;
+
+void RtGlfwGame::OpenUrl(String url) {
+  std::string text = StringToUtf8Path(url);
+  // An empty URL opens nothing; one starting with "-" would be read as an option of the opener.
+  if (text.empty() || text[0] == '-') return;
+  char opener[] = "xdg-open";
+  char* argv[] = {opener, &text[0], nullptr};
+  pid_t pid;
+  // Without an opener on the PATH the spawn fails and nothing happens.
+  if (posix_spawnp(&pid, opener, nullptr, nullptr, argv, environ) != 0) return;
+  std::thread([pid] {
+    int status;
+    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
+  }).detach();
+}
