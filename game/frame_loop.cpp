@@ -6,6 +6,7 @@
 #include "game/game_math.h"
 #include "game/myapp.h"
 #include "game/timing.h"
+#include "host/journal/journal.h"
 #include "input/input.h"
 #include "net/async_event.h"
 #include "runtime/zero_fill.h"
@@ -26,6 +27,7 @@ int c_MyApp::p_OnUpdate() {
   if (rt_input_KeyHit(115) || rt_input_KeyHit(kKeyCloseRequest)) rtError(String());
 
   rt_asyncevent_UpdateAsyncEvents();
+  p_TakeServerMessages();
 
   if (m_MusicOn == 1) {
     if (m_Paused) {
@@ -252,6 +254,7 @@ int c_MyApp::p_FlushGame() {
   // No touch stick is active until a press in this game anchors one.
   m_StickAnchorX = -1;
   m_Score = 0;
+  journal_NoteRunStarted();
   m_GameOver = 0;
   m_QuitRun = 0;
   m_GameOverTimer = 0;

@@ -157,6 +157,8 @@ class c_MyApp : public c_App, public c_IOnHttpRequestComplete {
   int m_SaveFailed = 0;                   // 1 once a save has failed in this session
   int m_SaveNoteTime = 0;                 // updates the notice has been up; 0 while it is not shown
   String m_SaveNoteText;                  // made when the notice first shows
+  // The score server's session token, when one came ("token ..." message); empty otherwise.
+  char m_ServerToken[129] = {};
 
   // Start-up web request.
   c_HttpRequest* m_HttpRequest = nullptr;  // the current request
@@ -303,4 +305,5 @@ class c_MyApp : public c_App, public c_IOnHttpRequestComplete {
 
   // >>save notice (save_notice.cpp)
   int p_ShowSaveNotice();
+  int p_TakeServerMessages();
 };

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "game/myapp.h"
+#include "host/journal/journal.h"
 
 namespace {
 
@@ -160,6 +161,7 @@ int c_MyApp::p_LoadMenu() {
   }
   for (int i = 9; i >= 1; --i) m_HiScores[30 + base + i] = m_HiScores[30 + base + i - 1];
   m_HiScores[30 + base] = m_Score;
+  journal_NoteRunFiled(base / 10 + 1, m_Score);
   p_Save();
   return 0;
 }

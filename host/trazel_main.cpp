@@ -3,15 +3,31 @@
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <string>
 
 #include "host/backend/glfw2.h"
 #include "host/backend/glfw2_adapter.h"
 #include "host/host.h"
 #include "host/journal/journal.h"
+#include "host/platform.h"
+#include "host/server_inbox.h"
 
 int RtTrazelGame::Main(int argc, const char** argv) {
+  // The identity a journal records (a score server asks each game build it holds for it).
+  if (argc == 2 && std::strcmp(argv[1], "--build-identity") == 0) {
+    std::printf("%s\n", journal_BuildIdentity().c_str());
+    return 0;
+  }
   rtFatalInit();  // from the start, a failure reaches the player the fatal way
   journal_StartFromEnvironment();  // VX_RECORD / VX_REPLAY: wraps the backend seam before anything uses it
+  // A session token handed over by whoever opened a score-server session for this run (a scripted
+  // client); it reaches the game as the server's message, through the journal.
+  std::string token;
+  if (host_GetEnvironment("VX_SCORES_TOKEN", token) && !token.empty()) {
+    token.insert(0, "token ");
+    host_PostServerMessage(token.data(), token.size());
+  }
   glfw2_ClearGlfw3Error();
   if (!glfwInit()) {
     // The fatal way, so that a player started from the desktop sees it too; GLFW's reason (usually no

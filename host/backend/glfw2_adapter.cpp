@@ -529,7 +529,8 @@ void Terminate() {
     g = AdapterState{};
 }
 
-double GetTime() { return glfwGetTime(); }
+// The clock in whole ticks (see kGlfw2ClockTicksPerSecond).
+double GetTime() { return std::floor(glfwGetTime() * kGlfw2ClockTicksPerSecond) / kGlfw2ClockTicksPerSecond; }
 
 void Sleep(double seconds) { glfw2_SleepSeconds(seconds); }
 

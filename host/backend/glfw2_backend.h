@@ -8,6 +8,10 @@ struct Glfw2VidMode {
     int RedBits, GreenBits, BlueBits;
 };
 
+// The live clock reads in whole ticks of 1/65536 s (about 15 us): far finer than the game's milliseconds,
+// and a journal codes such a reading in a byte or two.
+constexpr double kGlfw2ClockTicksPerSecond = 65536.0;
+
 // 2.7 callback shapes. The window-close callback returns 0 to keep the window open.
 typedef void (*Glfw2KeyFun)(int key, int action);
 typedef void (*Glfw2CharFun)(int character, int action);

@@ -1,6 +1,7 @@
 // The recording backend (see glfw2_recording.h). Each call is written after the inner backend answered,
 // so a callback the inner call ran comes first in the journal, as it came first for the game; the three
 // event-delivering calls are written before, their events inside, and a close after.
+#include "host/server_inbox.h"
 #include "host/journal/glfw2_recording.h"
 
 #include "host/journal/journal.h"
@@ -236,7 +237,7 @@ int GetVideoModes(Glfw2VidMode* list, int maxCount) {
 double GetTime() {
   double t = In().GetTime();
   Out().Byte(kGetTime);
-  Out().F64(t);
+  Out().Time(t);
   return t;
 }
 void Sleep(double seconds) {
@@ -256,6 +257,16 @@ const Glfw2Backend& glfw2rec_Backend(const Glfw2Backend& inner, JournalWriter& j
 }
 
 bool glfw2rec_Active() { return &glfw2_CurrentBackend() == &kRecordingBackend; }
+
+int glfw2rec_TakeServerMessage(char* out) {
+  const int length = host_TakeServerMessage(out);
+  if (length >= 0) {
+    Out().Byte(kServerMessage);
+    Out().Int(length);
+    Out().Bytes(out, size_t(length));
+  }
+  return length;
+}
 
 int glfw2rec_SaveState(int (*save)(void* context), void* context) {
   const int result = save(context);

@@ -13,3 +13,5 @@ const Glfw2Backend& glfw2rec_Backend(const Glfw2Backend& inner, JournalWriter& j
 bool glfw2rec_Active();
 // A save of the state file while recording: runs it and writes its result.
 int glfw2rec_SaveState(int (*save)(void* context), void* context);
+// Takes a message from the server inbox (host/server_inbox.h) and records it when there was one.
+int glfw2rec_TakeServerMessage(char* out);

@@ -9,6 +9,8 @@
 
 #include "host/journal/journal.h"
 #include "host/journal/journal_reader.h"
+#include "host/journal/replay_report.h"
+#include "host/server_inbox.h"
 
 using namespace journal;
 
@@ -18,6 +20,7 @@ const Glfw2Backend* g_inner = nullptr;
 JournalReader* g_in = nullptr;
 bool g_realWindow = false;
 int g_frame = 1;
+double g_lastClock = 0.0;
 
 Glfw2KeyFun g_keyFun = nullptr;
 Glfw2CharFun g_charFun = nullptr;
@@ -44,6 +47,7 @@ const Glfw2Backend& In() { return *g_inner; }
   Stop(kReplayDiverged, "diverged in frame %d: " format, g_frame, __VA_ARGS__)
 
 [[noreturn]] void RanOut(const char* asked) {
+  replayreport_Write("cut", g_frame - 1);
   Stop(kReplayCutShort,
        "the journal ends after frame %d, where the game asks for %s: the recorded run was cut short there "
        "(the replay matched it up to that point)",
@@ -288,7 +292,8 @@ int GetVideoModes(Glfw2VidMode* list, int maxCount) {
 }
 double GetTime() {
   Expect(kGetTime);
-  return R().F64();
+  g_lastClock = R().Time();
+  return g_lastClock;
 }
 void Sleep(double seconds) {
   Expect(kSleep);
@@ -308,6 +313,7 @@ const Glfw2Backend& glfw2replay_Backend(const Glfw2Backend& inner, JournalReader
   g_in = &journal;
   g_realWindow = realWindow;
   g_frame = 1;
+  g_lastClock = 0.0;
   g_keyFun = nullptr;
   g_charFun = nullptr;
   g_mouseButtonFun = nullptr;
@@ -326,6 +332,20 @@ int glfw2replay_SaveState(int (*save)(void* context), void* context) {
   if (recorded == 0) save(context);
   return recorded;
 }
+
+int glfw2replay_TakeServerMessage(char* out) {
+  // A message is written where the game took it; no backend call answers in between, so no events come
+  // before it.
+  if (R().PeekOp() != kServerMessage) return -1;
+  R().Byte();
+  const int length = R().Int();  // at most kMaxText, checked when the journal was opened
+  const int kept = length < int(kServerMessageMax) ? length : int(kServerMessageMax);
+  std::memcpy(out, R().Take(size_t(length)), size_t(kept));
+  replayreport_NoteMessage(g_frame, g_lastClock, out, kept);
+  return kept;
+}
+
+double glfw2replay_LastClock() { return g_lastClock; }
 
 bool glfw2replay_CheckEnd() {
   const int next = R().PeekOp();

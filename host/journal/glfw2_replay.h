@@ -24,5 +24,10 @@ bool glfw2replay_Active();
 int glfw2replay_SaveState(int (*save)(void* context), void* context);
 // The frame being replayed (1 until the first buffer swap completes).
 int glfw2replay_Frame();
+// The server message the recorded game took at this point, if any: its length (copied to `out`, room for
+// kServerMessageMax bytes), or -1 when the recorded game took none here.
+int glfw2replay_TakeServerMessage(char* out);
+// The last clock reading the replay gave the game (0 before the first).
+double glfw2replay_LastClock();
 // At the process's end: true when the journal ends there too; otherwise reports the divergence.
 bool glfw2replay_CheckEnd();

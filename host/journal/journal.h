@@ -33,5 +33,14 @@ uint64_t journal_HashFloats(const float* list, int count, uint64_t seed);
 using journal_SaveFunction = int (*)(void* context);
 int journal_SaveState(journal_SaveFunction save, void* context);
 
+// The next message from the score server for the game (see host/server_inbox.h), through the journal like
+// any input: a recording writes what it took, a replay gives what the recorded game took at this point.
+// Its length (copied to `out`, room for kServerMessageMax bytes), or -1 when there is none.
+int journal_TakeServerMessage(char* out);
+// The game's runs, for the replay's report (VX_REPLAY_REPORT): a run starts, a run is filed into the
+// score tables. They cost nothing unless replaying.
+void journal_NoteRunStarted();
+void journal_NoteRunFiled(int difficulty, int score);
+
 // This build's identity as the journal stores it: the executable's build id, in hex.
 std::string journal_BuildIdentity();

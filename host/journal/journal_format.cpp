@@ -45,6 +45,7 @@ const OpInfo kOps[] = {
     {kGetTime, "GetTime", "t"},
     {kSleep, "Sleep", "d"},
     {kSaveState, "SaveState", "i"},
+    {kServerMessage, "ServerMessage", "s"},
     {kEventKey, "key event", "ii"},
     {kEventChar, "character event", "ii"},
     {kEventMouseButton, "mouse button event", "ii"},

@@ -6,10 +6,18 @@
 #include <utility>
 #include <vector>
 
+#include "host/backend/glfw2_backend.h"
+
 namespace journal {
 
 constexpr char kMagic[8] = {'V', 'X', 'J', 'O', 'U', 'R', 'N', '\n'};
-constexpr uint16_t kVersion = 1;
+constexpr uint16_t kVersion = 2;      // what this build writes
+constexpr uint16_t kOldestVersion = 1;  // the oldest it still reads (on the build that recorded it)
+
+// The live clock ticks in whole steps (glfw2_backend.h), so a version 2 journal codes each reading as the
+// number of ticks since the one before: one or two bytes instead of eight, and readings that repeat
+// compress to almost nothing.
+constexpr double kClockTicksPerSecond = kGlfw2ClockTicksPerSecond;
 
 // Limits a reader enforces, so a damaged length cannot make it read or reserve without end.
 constexpr uint32_t kMaxText = 1024;                 // build identity, settings, window title
@@ -52,6 +60,7 @@ enum Op : uint8_t {
     kGetTime = 29,             // -> seconds
     kSleep = 30,               // seconds
     kSaveState = 31,           // -> result (0 stored, negative not)
+    kServerMessage = 32,       // text: a message from the score server the game took (version 2)
 
     // Events the backend delivered through the game's callbacks, where they happened.
     kEventKey = 40,          // key action
@@ -84,6 +93,14 @@ inline bool DeliversEvents(int op) { return op == kSwapBuffers || op == kPollEve
 
 // Clock readings a journal may hold: finite and small enough that milliseconds fit an int.
 constexpr double kMaxTime = 2.0e6;
+
+// A clock reading as a whole number of ticks, or -1 when it is not one (then a journal holds its bits).
+inline int64_t ClockTicks(double t) {
+  if (!(t >= 0.0 && t <= kMaxTime)) return -1;
+  const double ticks = t * kClockTicksPerSecond;  // exact: a power of two
+  const int64_t whole = int64_t(ticks);
+  return double(whole) == ticks ? whole : -1;
+}
 
 // The name of a record code in messages ("GetKey"), or "unknown".
 const char* OpName(int op);

@@ -41,6 +41,30 @@ double JournalReader::F64() {
   return v;
 }
 
+double JournalReader::Time() {
+  if (m_header.version < 2) return F64();
+  uint64_t u = 0;
+  for (int shift = 0;; shift += 7) {
+    const uint8_t b = Byte();
+    if (shift == 63 && b > 1) {  // more than 64 bits
+      m_bad = true;
+      return 0.0;
+    }
+    u |= uint64_t(b & 0x7F) << shift;
+    if (!(b & 0x80)) break;
+  }
+  if (u == 1) return F64();
+  if (u & 1) {  // neither a tick count nor the mark of raw bits
+    m_bad = true;
+    return 0.0;
+  }
+  u >>= 1;
+  const int64_t delta = int64_t(u >> 1) ^ -int64_t(u & 1);
+  m_lastTicks += delta;
+  if (m_lastTicks < 0 || m_lastTicks > int64_t(kMaxTime * kClockTicksPerSecond)) return -1.0;  // impossible
+  return double(m_lastTicks) / kClockTicksPerSecond;
+}
+
 float JournalReader::F32() {
   uint32_t bits = 0;
   for (int i = 0; i < 4; ++i) bits |= uint32_t(Byte()) << (8 * i);
@@ -82,6 +106,7 @@ bool JournalReader::Open(const uint8_t* data, size_t size) {
   m_finished = false;
   m_cut = false;
   m_lastHash = 0;
+  m_lastTicks = 0;
   if (!ReadHeader() || !WalkRecords()) return false;
   return true;
 }
@@ -104,9 +129,9 @@ bool JournalReader::ReadHeader() {
   const int version = low | Byte() << 8;
   if (m_short) return Fail("truncated in its header");
   m_header.version = version;
-  if (version != kVersion) {
-    return Fail("journal format version " + std::to_string(version) + "; this build reads version " +
-                std::to_string(kVersion));
+  if (version < kOldestVersion || version > kVersion) {
+    return Fail("journal format version " + std::to_string(version) + "; this build reads versions " +
+                std::to_string(kOldestVersion) + " to " + std::to_string(kVersion));
   }
   if (!ReadText(m_header.build)) return HeaderFault("build identity");
   int settings = Int();
@@ -150,7 +175,7 @@ bool JournalReader::SkipPayload(int op) {
         for (int m = 0; m < result * 5; ++m) Int();
         break;
       case 't': {
-        double t = F64();
+        double t = Time();
         if (!(t >= 0.0 && t <= kMaxTime)) return false;  // also NaN
         break;
       }
@@ -180,7 +205,7 @@ bool JournalReader::WalkRecords() {
     const size_t at = m_at;
     const int op = Byte();
     auto where = [&] { return " at byte " + std::to_string(at) + " (frame " + std::to_string(m_frames + 1) + ")"; };
-    if (!OpShape(op)) return Fail("damaged" + where() + ": unknown record code " + std::to_string(op));
+    if (!OpShape(op) || (op == kServerMessage && m_header.version < 2)) return Fail("damaged" + where() + ": unknown record code " + std::to_string(op));
     if (op == kSwapBuffers) {
       const size_t hashAt = m_at;
       hash = U64();
@@ -218,5 +243,6 @@ bool JournalReader::WalkRecords() {
   if (!m_finished && cleanEnd != m_data.size()) m_cut = true;
   m_at = start;
   m_short = false;
+  m_lastTicks = 0;
   return true;
 }

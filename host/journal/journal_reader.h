@@ -28,6 +28,8 @@ class JournalReader {
   int Int();
   uint64_t U64();
   double F64();
+  // A clock reading as its version codes it (version 1: 8 bytes; version 2: see JournalWriter::Time).
+  double Time();
   float F32();
   // `n` bytes from the cursor (n bounded by what Open checked).
   const uint8_t* Take(size_t n);
@@ -51,4 +53,5 @@ class JournalReader {
   bool m_finished = false;
   bool m_cut = false;
   uint64_t m_lastHash = 0;
+  int64_t m_lastTicks = 0;  // the last whole-tick clock reading read (version 2)
 };

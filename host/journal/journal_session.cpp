@@ -16,6 +16,7 @@
 #include "host/journal/journal.h"
 #include "host/journal/journal_reader.h"
 #include "host/journal/journal_writer.h"
+#include "host/journal/replay_report.h"
 #include "host/platform.h"
 #include "host/state_file.h"
 #include "runtime/error.h"
@@ -101,6 +102,7 @@ void EndReplay() {
   if (!g_replaying) return;
   g_replaying = false;
   glfw2replay_CheckEnd();  // reports a divergence itself
+  replayreport_Write("whole", glfw2replay_Frame() - 1);
   std::fprintf(stderr, "Vextrallis replay: %d frames matched the journal (draw-list hash %016llx)\n",
                glfw2replay_Frame() - 1, (unsigned long long)journal_RunningHash());
 }

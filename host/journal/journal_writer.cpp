@@ -79,6 +79,27 @@ void JournalWriter::F64(double v) {
   U64(bits);
 }
 
+void JournalWriter::Time(double t) {
+  const int64_t ticks = journal::ClockTicks(t);
+  if (m_version < 2) {  // version 1 (tests write old journals): the reading's 8 bytes
+    F64(t);
+    return;
+  }
+  if (ticks < 0) {
+    Byte(1);
+    F64(t);
+    return;
+  }
+  const int64_t delta = ticks - m_lastTicks;
+  m_lastTicks = ticks;
+  uint64_t u = ((uint64_t(delta) << 1) ^ uint64_t(delta >> 63)) << 1;
+  while (u >= 0x80) {
+    Byte(uint8_t(u | 0x80));
+    u >>= 7;
+  }
+  Byte(uint8_t(u));
+}
+
 void JournalWriter::F32(float v) {
   uint32_t bits;
   std::memcpy(&bits, &v, sizeof bits);
@@ -104,6 +125,8 @@ void JournalWriter::Text(const std::string& s) {
 }
 
 void JournalWriter::Header(const journal::Header& header) {
+  m_lastTicks = 0;
+  m_version = header.version;
   Bytes(journal::kMagic, sizeof journal::kMagic);
   Byte(uint8_t(header.version & 0xFF));
   Byte(uint8_t(header.version >> 8));

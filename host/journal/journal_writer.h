@@ -55,6 +55,9 @@ class JournalWriter {
   }
   void U64(uint64_t v);
   void F64(double v);
+  // A clock reading: the ticks since the last reading as a zigzag varint shifted left by one, or, for a
+  // reading that is not a whole number of ticks, 1 and its 8 bytes.
+  void Time(double t);
   void F32(float v);
   void Bytes(const void* data, size_t n);
   // A length and the bytes.
@@ -79,6 +82,8 @@ class JournalWriter {
   }
   void Give() { m_owner.store(kFree, std::memory_order_release); }
 
+  int64_t m_lastTicks = 0;  // the last whole-tick clock reading written
+  int m_version = journal::kVersion;
   int m_fd = -1;
   bool m_failed = false;
   size_t m_used = 0;                   // the writing thread's own count

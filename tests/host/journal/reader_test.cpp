@@ -16,7 +16,9 @@ using namespace journal;
 namespace {
 
 // The bytes of a journal with a plain header, then whatever `records` writes.
-std::vector<uint8_t> Make(const std::function<void(JournalWriter&)>& records, int version = kVersion) {
+// Version 1 journals: their clock readings are the 8 bytes the cases below write (version 2 codes are in
+// server_message_test.cpp).
+std::vector<uint8_t> Make(const std::function<void(JournalWriter&)>& records, int version = 1) {
   const std::string dir = vxtest::MakeTempDir("vx_journal_reader_");
   const std::string path = dir + "/made.journal";
   {
@@ -53,7 +55,7 @@ TEST(JournalReaderTest, DamagedJournalsAreRefusedWithWhatAndWhere) {
   } cases[] = {
       {"empty", {}, "not a journal"},
       {"another file", std::vector<uint8_t>{0x89, 'P', 'N', 'G', '\r', '\n', 26, '\n', 0, 0}, "not a journal"},
-      {"other version", Make([](JournalWriter&) {}, 2), "journal format version 2; this build reads version 1"},
+      {"other version", Make([](JournalWriter&) {}, 3), "journal format version 3; this build reads versions 1 to 2"},
       {"header cut", std::vector<uint8_t>(plain.begin(), plain.begin() + 12),
        "truncated in its header"},
       {"unknown record", Make([](JournalWriter& w) { Frame(w); w.Byte(99); }),

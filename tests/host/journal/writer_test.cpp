@@ -54,7 +54,7 @@ void Frames(JournalWriter& w, int count, bool flushEachFrame, std::atomic<int>* 
   for (int f = 0; f < count; ++f) {
     for (int i = 0; i < 3; ++i) {
       w.Byte(kGetTime);
-      w.F64(f + i / 4.0);
+      w.Time(f + i / 4.0);
     }
     w.Byte(kGetKey);
     w.Int(f);
