@@ -1,0 +1,80 @@
+// The verification's steps, each refusing with the reason a player can act on.
+#include "server/verify/verification.h"
+
+#include <algorithm>
+#include <cstdio>
+
+namespace scores {
+namespace {
+
+Verdict Refused(std::string reason) {
+  Verdict v;
+  v.reason = std::move(reason);
+  return v;
+}
+
+std::string OneDecimal(double s) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.1f", s);
+  return text;
+}
+
+}  // namespace
+
+Verdict Verify(const Claim& claim, const GameBuilds& builds, const ReplayLimits& limits,
+               const std::string& scratchRoot, const ClockMargin& margin, bool* serverFault) {
+  if (serverFault) *serverFault = false;
+  std::string journal, error;
+  if (!Gunzip(claim.journalGz, limits.journalBytes, journal, error)) {
+    if (error.rfind("larger than", 0) == 0) return Refused("the journal is " + error);
+    return Refused("the upload is damaged: " + error);
+  }
+  std::string build;
+  if (!JournalBuild(journal, build, error)) return Refused("the upload is " + error);
+  const std::string game = builds.Find(build);
+  if (game.empty()) return Refused("recorded by a build this server does not hold (build " + build + ")");
+
+  const ReplayOutcome replay = Replay(game, journal, limits, scratchRoot);
+  if (!replay.matched) {
+    if (serverFault) *serverFault = replay.notStarted;
+    return Refused(replay.reason);
+  }
+  const ReplayReport& report = replay.report;
+  if (report.build != build) {
+    return Refused("the replay reported build " + report.build + ", not the journal's " + build);
+  }
+
+  const std::string tokenText = "token " + claim.session.token;
+  const auto token = std::find_if(report.messages.begin(), report.messages.end(),
+                                  [&](const ReportMessage& m) { return m.text == tokenText; });
+  if (claim.session.token.empty() || token == report.messages.end()) {
+    return Refused("the journal does not carry this session's token");
+  }
+  if (report.runs.empty()) return Refused("the journal holds no filed run");
+
+  std::vector<double> notices = claim.filedNotices;
+  std::sort(notices.begin(), notices.end());
+  for (size_t i = 0; i < report.runs.size(); ++i) {
+    const ReportRun& run = report.runs[i];
+    const std::string which = "run " + std::to_string(i + 1);
+    // A run filed before the token reached the game was played before this session could vouch for it.
+    if (run.frame < token->frame) return Refused(which + " was filed before the session's token reached the game");
+    if (i >= notices.size()) return Refused("no run-filed notice came in for " + which);
+    const double gameTime = run.clock - token->clock;
+    const double realTime = notices[i] - claim.session.issuedAt;
+    if (gameTime < realTime - (margin.seconds + margin.share * realTime)) {
+      return Refused("the journal's clock ran " + OneDecimal(gameTime) + " s between the token and " + which +
+                     ", but " + OneDecimal(realTime) + " s passed on the server: the game ran slow");
+    }
+  }
+
+  Verdict v;
+  v.verified = true;
+  v.build = report.build;
+  v.frames = report.frames;
+  v.hash = report.hash;
+  for (const ReportRun& run : report.runs) v.runs.push_back(FiledRun{run.difficulty, run.score, run.frame, run.seconds});
+  return v;
+}
+
+}  // namespace scores
