@@ -15,6 +15,7 @@
 #include <httplib.h>
 
 #include "server/api/api.h"
+#include "server/api/guarded_server.h"
 #include "server/options.h"
 #include "server/storage/store.h"
 #include "server/verify/replay.h"
@@ -101,7 +102,7 @@ int main(int argc, char** argv) {
   apiOptions.maxQueued = options.queue;
   apiOptions.now = Now;
   Api api(*store, apiOptions, [&workers] { workers.Wake(); });
-  httplib::Server server;
+  GuardedServer server;  // each request has a deadline: a client that trickles bytes is cut off
   api.Mount(server);
 
   int port = options.port;
@@ -130,8 +131,9 @@ int main(int argc, char** argv) {
   });
   signals.detach();
   server.listen_after_bind();
-  workers.Stop(10.0);
+  const bool allEnded = workers.Stop(10.0);
   std::fprintf(stderr, "vextrallis-scores: stopped\n");
   std::fflush(stderr);
+  if (!allEnded) std::_Exit(0);  // workers still in replays use the store: end here, their replays with us
   return 0;
 }

@@ -88,12 +88,6 @@ bool Api::IsPost(Route r) {
   return r == Route::kPlayers || r == Route::kSessions || r == Route::kFiled || r == Route::kJournal;
 }
 
-bool Api::TakesBody(const std::string& method, const std::string& path) {
-  std::string param;
-  const Route r = Match(path, param);
-  return method == "POST" && (r == Route::kPlayers || r == Route::kJournal);
-}
-
 void Api::Handle(const httplib::Request& req, httplib::Response& res) {
   try {
     Dispatch(req, res);

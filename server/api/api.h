@@ -34,9 +34,6 @@ class Api {
   // deadline that cuts off clients trickling bytes.
   void Mount(httplib::Server& server);
 
-  // True for the routes whose request body the handler reads (the server reads it first).
-  static bool TakesBody(const std::string& method, const std::string& path);
-
  private:
   enum class Route {
     kNone, kBoard, kRunPage, kHealth, kPlayers, kSessions, kFiled, kJournal, kSubmission, kScores,

@@ -23,9 +23,10 @@ th, td { padding: 3px 4px; text-align: left; vertical-align: top; overflow: hidd
 th { color: #8fa8d8; font-weight: 600; border-bottom: 1px solid #24407a; }
 tr:nth-child(even) td { background: #0f1d40; }
 .rank { width: 3em; text-align: right; }
-.score { width: 6.5em; text-align: right; font-variant-numeric: tabular-nums; }
-.date { width: 6.5em; }
+.score { width: 6.8em; text-align: right; font-variant-numeric: tabular-nums; }
+.date { width: 6.6em; }
 .len { width: 4em; text-align: right; font-variant-numeric: tabular-nums; }
+.rank, .score, .date, .len { white-space: nowrap; }
 .name { overflow-wrap: anywhere; word-break: break-word; }
 .name a { text-decoration: none; }
 .empty { color: #8fa8d8; }

@@ -55,7 +55,7 @@ class DeadlineStream final : public httplib::Stream {
     m_sent = 0;
   }
   bool Buffered() const { return m_pos < m_end; }
-  // A receive ran out of time or failed: the request was answered (400) from a part of it, and the
+  // A receive ran out of time or failed: the request was answered (400) from what had arrived, and the
   // rest of its bytes must not be taken for another request.
   bool ReadFailed() const { return m_readFailed; }
 

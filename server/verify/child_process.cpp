@@ -6,6 +6,7 @@
 #include <errno.h>
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/prctl.h>
 #include <sched.h>
 #include <signal.h>
 #include <sys/resource.h>
@@ -52,9 +53,12 @@ void CloseRange(int first, int last, int maxFd) {
 }
 
 // Runs in the child between fork and exec: system calls only.
-[[noreturn]] void BecomeChild(const ChildSpec& spec, char* const* argv, char* const* envp, int in, int out,
+[[noreturn]] void BecomeChild(const ChildPlan& plan, char* const* argv, char* const* envp, int in, int out,
                               int err, int statusFd, int maxFd) {
   setpgid(0, 0);  // its own group, so the server can kill it and everything it starts at once
+  // A server that stops without waiting for it (a stop past its grace, a crash) takes the child along:
+  // the upload goes back to the queue, and no replay runs on unwatched.
+  prctl(PR_SET_PDEATHSIG, SIGKILL);
 
   sigset_t none;
   sigemptyset(&none);
@@ -64,7 +68,7 @@ void CloseRange(int first, int last, int maxFd) {
   dfl.sa_handler = SIG_DFL;
   for (int s = 1; s < NSIG; ++s) sigaction(s, &dfl, nullptr);  // ignored signals would survive exec
 
-  if (spec.isolateNetwork) {
+  if (plan.isolateNetwork) {
     // A fresh network namespace has only a loopback that is down: the child reaches nothing. Without
     // privilege it needs a user namespace of its own too; root may create the network one alone. When
     // the system allows neither (user namespaces switched off, a locked-down container) the replay still
@@ -73,15 +77,15 @@ void CloseRange(int first, int last, int maxFd) {
   }
 
   SetLimit(RLIMIT_CORE, 0, 0);
-  if (spec.cpuSeconds > 0) {
-    const rlim_t cpu = rlim_t(std::ceil(spec.cpuSeconds));
+  if (plan.cpuSeconds > 0) {
+    const rlim_t cpu = rlim_t(std::ceil(plan.cpuSeconds));
     SetLimit(RLIMIT_CPU, cpu, cpu + 1);  // SIGXCPU at the soft limit, SIGKILL a second later
   }
-  if (spec.memoryBytes > 0) SetLimit(RLIMIT_AS, spec.memoryBytes, spec.memoryBytes);
-  if (spec.fileBytes > 0) SetLimit(RLIMIT_FSIZE, spec.fileBytes, spec.fileBytes);
-  if (spec.openFiles > 0) SetLimit(RLIMIT_NOFILE, rlim_t(spec.openFiles), rlim_t(spec.openFiles));
+  if (plan.memoryBytes > 0) SetLimit(RLIMIT_AS, plan.memoryBytes, plan.memoryBytes);
+  if (plan.fileBytes > 0) SetLimit(RLIMIT_FSIZE, plan.fileBytes, plan.fileBytes);
+  if (plan.openFiles > 0) SetLimit(RLIMIT_NOFILE, rlim_t(plan.openFiles), rlim_t(plan.openFiles));
 
-  if (!spec.workDir.empty() && chdir(spec.workDir.c_str()) != 0) Fail(statusFd, kChangeFolder);
+  if (!plan.workDir.empty() && chdir(plan.workDir.c_str()) != 0) Fail(statusFd, kChangeFolder);
   if (dup2(in, 0) < 0 || dup2(out, 1) < 0 || dup2(err, 2) < 0) Fail(statusFd, kRedirect);
   // Everything else goes, but the status pipe stays until exec closes it (it is close-on-exec).
   CloseRange(3, statusFd - 1, maxFd);
@@ -153,16 +157,16 @@ void PollOutput(int fds[2], std::string* buffers[2], size_t* totals[2], size_t l
 
 }  // namespace
 
-ChildResult RunChild(const ChildSpec& spec) {
+ChildResult RunChild(const ChildPlan& plan) {
   ChildResult result;
-  if (spec.argv.empty()) {
+  if (plan.argv.empty()) {
     result.startError = "no program";
     return result;
   }
   std::vector<char*> argv, envp;
-  for (const auto& a : spec.argv) argv.push_back(const_cast<char*>(a.c_str()));
+  for (const auto& a : plan.argv) argv.push_back(const_cast<char*>(a.c_str()));
   argv.push_back(nullptr);
-  for (const auto& e : spec.env) envp.push_back(const_cast<char*>(e.c_str()));
+  for (const auto& e : plan.env) envp.push_back(const_cast<char*>(e.c_str()));
   envp.push_back(nullptr);
   rlimit files{};
   getrlimit(RLIMIT_NOFILE, &files);
@@ -188,7 +192,7 @@ ChildResult RunChild(const ChildSpec& spec) {
     closeAll();
     return result;
   }
-  if (pid == 0) BecomeChild(spec, argv.data(), envp.data(), devNull, outPipe[1], errPipe[1], statusPipe[1], maxFd);
+  if (pid == 0) BecomeChild(plan, argv.data(), envp.data(), devNull, outPipe[1], errPipe[1], statusPipe[1], maxFd);
 
   setpgid(pid, pid);  // also here, so the group exists before we might kill it (fails harmlessly after exec)
   for (int* fd : {&outPipe[1], &errPipe[1], &statusPipe[1]}) {
@@ -221,8 +225,8 @@ ChildResult RunChild(const ChildSpec& spec) {
   const int pidfd = int(syscall(SYS_pidfd_open, pid, 0));  // -1 on kernels without it: we poll instead
 
   const auto deadline = Clock::now() + std::chrono::duration_cast<Clock::duration>(
-                                           std::chrono::duration<double>(spec.wallSeconds));
-  PollOutput(fds, buffers, totals, spec.outputBytes, pidfd, deadline, true, pid);
+                                           std::chrono::duration<double>(plan.wallSeconds));
+  PollOutput(fds, buffers, totals, plan.outputBytes, pidfd, deadline, true, pid);
   if (!HasExited(pid)) {
     // Output closed but the child lives on, or the time ran out: wait out the time, then kill.
     while (!HasExited(pid) && Clock::now() < deadline) {
@@ -244,7 +248,7 @@ ChildResult RunChild(const ChildSpec& spec) {
   // Whatever it started dies with it; then what they left in the pipes is read, for a bounded time in
   // case something left the group and still holds them.
   kill(-pid, SIGKILL);
-  PollOutput(fds, buffers, totals, spec.outputBytes, -1, Clock::now() + std::chrono::seconds(1), false, pid);
+  PollOutput(fds, buffers, totals, plan.outputBytes, -1, Clock::now() + std::chrono::seconds(1), false, pid);
   for (int fd : fds) {
     if (fd >= 0) close(fd);
   }
@@ -263,7 +267,7 @@ ChildResult RunChild(const ChildSpec& spec) {
     result.signal = WTERMSIG(status);
   }
   for (std::string* b : buffers) {
-    if (b->size() > spec.outputBytes) b->erase(0, b->size() - spec.outputBytes);
+    if (b->size() > plan.outputBytes) b->erase(0, b->size() - plan.outputBytes);
   }
   closeAll();
   return result;

@@ -7,7 +7,7 @@
 
 namespace scores {
 
-struct ChildSpec {
+struct ChildPlan {
   std::vector<std::string> argv;  // argv[0] is the program's path (absolute: the child may change folder)
   std::vector<std::string> env;   // the child's whole environment, "NAME=value"
   std::string workDir;            // empty: the server's own
@@ -32,6 +32,6 @@ struct ChildResult {
   size_t outBytes = 0, errBytes = 0;  // how much it printed in all
 };
 
-ChildResult RunChild(const ChildSpec& spec);
+ChildResult RunChild(const ChildPlan& plan);
 
 }  // namespace scores

@@ -20,15 +20,15 @@ bool GameBuilds::Add(const std::string& path, std::string& error) {
   const std::string program = resolved;
   free(resolved);
 
-  ChildSpec spec;
-  spec.argv = {program, "--build-identity"};
-  spec.env = {"PATH=/usr/local/bin:/usr/bin:/bin"};
-  spec.workDir = "/";
-  spec.cpuSeconds = 10;
-  spec.fileBytes = 1 << 20;
-  spec.wallSeconds = 10;
-  spec.outputBytes = 4096;
-  const ChildResult r = RunChild(spec);
+  ChildPlan plan;
+  plan.argv = {program, "--build-identity"};
+  plan.env = {"PATH=/usr/local/bin:/usr/bin:/bin"};
+  plan.workDir = "/";
+  plan.cpuSeconds = 10;
+  plan.fileBytes = 1 << 20;
+  plan.wallSeconds = 10;
+  plan.outputBytes = 4096;
+  const ChildResult r = RunChild(plan);
   if (!r.started) {
     error = "cannot run the game " + program + ": " + r.startError;
     return false;

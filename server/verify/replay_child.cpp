@@ -153,22 +153,22 @@ ReplayOutcome Replay(const std::string& game, const std::string& journal, const 
     return outcome;
   }
 
-  ChildSpec spec;
-  spec.argv = {program};
+  ChildPlan plan;
+  plan.argv = {program};
   // Only what the replay needs: no display (it runs headless), no inherited settings or secrets. Sound
   // goes to the audio library's null device: a real one would reach for a sound server and map a large
   // shared buffer, which the file-size limit refuses.
-  spec.env = {"PATH=/usr/local/bin:/usr/bin:/bin", "VX_REPLAY=" + journalPath, "VX_HEADLESS=1",
+  plan.env = {"PATH=/usr/local/bin:/usr/bin:/bin", "VX_REPLAY=" + journalPath, "VX_HEADLESS=1",
               "VX_REPLAY_REPORT=" + reportPath, "HOME=" + scratch, "ALSOFT_DRIVERS=null"};
-  spec.workDir = scratch;
-  spec.cpuSeconds = limits.cpuSeconds;
-  spec.memoryBytes = limits.memoryBytes;
-  spec.fileBytes = limits.reportBytes;
-  spec.openFiles = 256;
-  spec.wallSeconds = limits.wallSeconds;
-  spec.outputBytes = limits.outputBytes;
-  spec.isolateNetwork = true;
-  const ChildResult run = RunChild(spec);
+  plan.workDir = scratch;
+  plan.cpuSeconds = limits.cpuSeconds;
+  plan.memoryBytes = limits.memoryBytes;
+  plan.fileBytes = limits.reportBytes;
+  plan.openFiles = 256;
+  plan.wallSeconds = limits.wallSeconds;
+  plan.outputBytes = limits.outputBytes;
+  plan.isolateNetwork = true;
+  const ChildResult run = RunChild(plan);
 
   std::string reportText, reportError;
   const bool haveReport = run.started && ReadReport(reportPath, limits.reportBytes, reportText, reportError);

@@ -14,7 +14,12 @@ namespace scores {
 VerificationWorkers::VerificationWorkers(Store& store, const GameBuilds& builds, WorkerSettings settings)
     : m_store(store), m_builds(builds), m_settings(std::move(settings)) {}
 
-VerificationWorkers::~VerificationWorkers() { Stop(0); }
+VerificationWorkers::~VerificationWorkers() {
+  if (!Stop(0)) {
+    // Workers still inside a replay cannot be joined; the process is ending (see Stop).
+    for (std::thread& t : m_threads) t.detach();
+  }
+}
 
 void VerificationWorkers::Start() {
   for (int i = 0; i < m_settings.threads; ++i) m_threads.emplace_back([this, i] { Work(i); });
@@ -23,16 +28,27 @@ void VerificationWorkers::Start() {
 
 void VerificationWorkers::Wake() { m_wake.notify_one(); }
 
-void VerificationWorkers::Stop(double graceSeconds) {
-  if (m_threads.empty() && !m_keeper.joinable()) return;
+bool VerificationWorkers::Stop(double graceSeconds) {
+  if (m_threads.empty() && !m_keeper.joinable()) return true;
   {
     std::unique_lock<std::mutex> hold(m_lock);
     m_stopping = true;
     m_wake.notify_all();
-    // Running verifications may finish within the grace; past it their replays are stopped and the
-    // uploads go back to the queue for this or another process to verify.
-    m_idle.wait_for(hold, std::chrono::duration<double>(graceSeconds), [this] { return m_active == 0; });
-    m_cancel = true;
+    // Running verifications may finish within the grace; past it the uploads go back to the queue for
+    // this or another process to verify, and the caller ends the process, which ends their replays.
+    if (!m_idle.wait_for(hold, std::chrono::duration<double>(graceSeconds), [this] { return m_active == 0; })) {
+      m_cancel = true;
+      for (const auto& [submission, worker] : m_running) {
+        try {
+          m_store.Release(submission, worker);
+          std::fprintf(stderr, "verify submission=%lld handed back (the server is stopping)\n", (long long)submission);
+        } catch (const std::exception& e) {
+          std::fprintf(stderr, "vextrallis-scores: verification %lld could not be handed back: %s\n",
+                       (long long)submission, e.what());
+        }
+      }
+      return false;
+    }
   }
   for (std::thread& t : m_threads) t.join();
   m_threads.clear();
@@ -41,6 +57,7 @@ void VerificationWorkers::Stop(double graceSeconds) {
     m_idle.notify_all();
   }
   if (m_keeper.joinable()) m_keeper.join();
+  return true;
 }
 
 void VerificationWorkers::Work(int index) {
@@ -69,12 +86,19 @@ void VerificationWorkers::Work(int index) {
       m_running[claim.submission] = worker;
     }
     const auto started = std::chrono::steady_clock::now();
-    Verdict verdict = Verify(claim, m_builds, m_settings.limits, m_settings.scratchRoot);
+    bool serverFault = false;
+    Verdict verdict = Verify(claim, m_builds, m_settings.limits, m_settings.scratchRoot, ClockMargin(), &serverFault);
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     bool stored = false;
     try {
       if (m_cancel) {
+        // handed back by Stop already
+      } else if (serverFault) {
+        // The replay could not start here (no scratch folder, no process): not the player's fault. The
+        // upload stays queued, and this worker pauses so a broken machine does not spin on it.
         m_store.Release(claim.submission, worker);
+        std::fprintf(stderr, "verify submission=%lld not started here: %s\n", (long long)claim.submission,
+                     verdict.reason.c_str());
       } else {
         stored = m_store.Finish(claim.submission, worker, verdict, m_settings.now());
       }
@@ -82,9 +106,10 @@ void VerificationWorkers::Work(int index) {
       std::fprintf(stderr, "vextrallis-scores: verification %lld could not be stored: %s\n",
                    (long long)claim.submission, e.what());
     }
-    if (m_cancel) {
-      std::fprintf(stderr, "verify submission=%lld handed back (the server is stopping)\n", (long long)claim.submission);
-    } else {
+    if (serverFault && !m_cancel) {
+      std::unique_lock<std::mutex> hold(m_lock);
+      m_wake.wait_for(hold, std::chrono::seconds(5), [this] { return m_stopping.load(); });
+    } else if (!m_cancel) {
       std::fprintf(stderr, "verify submission=%lld %s runs=%zu frames=%lld %.2fs%s%s%s\n", (long long)claim.submission,
                    verdict.verified ? "verified" : "refused", verdict.runs.size(), (long long)verdict.frames, seconds,
                    stored ? "" : " (lease lost: another worker has it)", verdict.verified ? "" : " reason=",

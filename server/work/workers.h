@@ -36,9 +36,10 @@ class VerificationWorkers {
   void Start();
   // Something was queued: an idle worker looks at once.
   void Wake();
-  // Stops taking work; waits up to `graceSeconds` for running verifications, then gives the rest back
-  // to the queue (their replays are stopped) and returns.
-  void Stop(double graceSeconds);
+  // Stops taking work and waits up to `graceSeconds` for running verifications. True when all ended;
+  // false when some still ran: they were given back to the queue, and the caller must end the process
+  // (which ends their replays) without destroying what the workers use.
+  bool Stop(double graceSeconds);
 
   // Verifications finished by this process (tests and figures).
   int64_t Finished() const { return m_finished.load(); }

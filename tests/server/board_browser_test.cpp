@@ -44,7 +44,7 @@ bool PngSize(const std::string& png, uint32_t& w, uint32_t& h) {
 
 // A page that shows `html` in a frame exactly `width` px wide (a headless window has a minimum width
 // larger than a phone's) and writes what it measured into itself once the frame has loaded: whether the
-// document is wider than the frame, which name cells clip their content, and how many dates show.
+// document is wider than the frame, which cells clip their content, and how many dates show.
 std::string MeasuringPage(const std::string& html, int width) {
   std::string srcdoc;
   for (char c : html) {
@@ -60,8 +60,8 @@ std::string MeasuringPage(const std::string& html, int width) {
          srcdoc + R"("></iframe><script>
 window.addEventListener('load', function () {
   var doc = document.getElementById('board').contentDocument, d = doc.documentElement, clipped = [], dates = 0;
-  doc.querySelectorAll('td.name').forEach(function (c) {
-    if (c.scrollWidth > c.clientWidth + 1) clipped.push(c.textContent);
+  doc.querySelectorAll('td').forEach(function (c) {
+    if (c.scrollWidth > c.clientWidth + 1) clipped.push(c.className + ': ' + c.textContent);
   });
   doc.querySelectorAll('td.date').forEach(function (c) {
     if (doc.defaultView.getComputedStyle(c).display !== 'none') dates++;
