@@ -40,17 +40,25 @@ Verdict Verify(const Claim& claim, const GameBuilds& builds, const ReplayLimits&
     return Refused(replay.reason);
   }
   const ReplayReport& report = replay.report;
+  // A refusal after a replay that matched still says what the replay saw, for the run's record.
+  auto Replayed = [&report](std::string reason) {
+    Verdict v = Refused(std::move(reason));
+    v.build = report.build;
+    v.frames = report.frames;
+    v.hash = report.hash;
+    return v;
+  };
   if (report.build != build) {
-    return Refused("the replay reported build " + report.build + ", not the journal's " + build);
+    return Replayed("the replay reported build " + report.build + ", not the journal's " + build);
   }
 
   const std::string tokenText = "token " + claim.session.token;
   const auto token = std::find_if(report.messages.begin(), report.messages.end(),
                                   [&](const ReportMessage& m) { return m.text == tokenText; });
   if (claim.session.token.empty() || token == report.messages.end()) {
-    return Refused("the journal does not carry this session's token");
+    return Replayed("the journal does not carry this session's token");
   }
-  if (report.runs.empty()) return Refused("the journal holds no filed run");
+  if (report.runs.empty()) return Replayed("the journal holds no filed run");
 
   std::vector<double> notices = claim.filedNotices;
   std::sort(notices.begin(), notices.end());
@@ -58,12 +66,12 @@ Verdict Verify(const Claim& claim, const GameBuilds& builds, const ReplayLimits&
     const ReportRun& run = report.runs[i];
     const std::string which = "run " + std::to_string(i + 1);
     // A run filed before the token reached the game was played before this session could vouch for it.
-    if (run.frame < token->frame) return Refused(which + " was filed before the session's token reached the game");
-    if (i >= notices.size()) return Refused("no run-filed notice came in for " + which);
+    if (run.frame < token->frame) return Replayed(which + " was filed before the session's token reached the game");
+    if (i >= notices.size()) return Replayed("no run-filed notice came in for " + which);
     const double gameTime = run.clock - token->clock;
     const double realTime = notices[i] - claim.session.issuedAt;
     if (gameTime < realTime - (margin.seconds + margin.share * realTime)) {
-      return Refused("the journal's clock ran " + OneDecimal(gameTime) + " s between the token and " + which +
+      return Replayed("the journal's clock ran " + OneDecimal(gameTime) + " s between the token and " + which +
                      ", but " + OneDecimal(realTime) + " s passed on the server: the game ran slow");
     }
   }
