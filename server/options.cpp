@@ -73,7 +73,7 @@ bool ParseOptions(int argc, char** argv, Options& out, std::string& error, bool&
       if (!Number(value, 1, 86400, n)) return error = "--replay-cpu takes 1 to 86400 seconds", false;
       out.replayCpuSeconds = n;
     } else if (flag == "--replay-wall") {
-      if (!Number(value, 1, 86400, n)) return error = "--replay-wall takes 1 to 86400 seconds", false;
+      if (!Number(value, 0.05, 86400, n)) return error = "--replay-wall takes 0.05 to 86400 seconds", false;
       out.replayWallSeconds = n;
     } else if (flag == "--scratch") {
       out.scratch = value;
