@@ -199,10 +199,16 @@ int c_MyApp::p_DrawGrid() {
 }
 
 int c_MyApp::p_ALine(float x1, float y1, float x2, float y2, int r, int g, int b, float life, int drift) {
+  // The last free record, as a search from the front keeping the last one would find it; from the top
+  // the first one found is it, and nothing above m_LineFreeTop is free.
   int free = -1;
-  for (int i = 0; i <= m_LineCount; ++i) {
-    if (m_Lines[i * 10] == 0.0f) free = i;
+  for (int i = m_LineFreeTop < m_LineCount ? m_LineFreeTop : m_LineCount; i >= 0; --i) {
+    if (m_Lines[i * 10] == 0.0f) {
+      free = i;
+      break;
+    }
   }
+  m_LineFreeTop = free - 1;  // the records above `free` are in use, and `free` is taken now (or none was)
   if (free < 0) return 0;
   float* l = &m_Lines[free * 10];
   l[0] = life;
@@ -229,7 +235,10 @@ int c_MyApp::p_DoLines(float dx, float dy) {
     float a = 1.5f * l[0];
     AppendLine(this, l[1], l[2], l[3], l[4], l[7], l[8], l[9], a > 1.0f ? 1.0f : a);
     l[0] -= 0.02f;
-    if (l[0] < 0.02f) l[0] = 0.0f;
+    if (l[0] < 0.02f) {
+      l[0] = 0.0f;
+      if (i > m_LineFreeTop) m_LineFreeTop = i;
+    }
   }
   return 0;
 }

@@ -68,6 +68,9 @@ class c_MyApp : public c_App, public c_IOnHttpRequestComplete {
   Array<float> m_Stars;                   // 5100
   float m_AnalogX = 0, m_AnalogY = 0;     // steering input, -1..1
   int m_LineCount = 1500;                 // last fading-line record index
+  // Every fading-line record above this index is in use, so the search for the last free one starts
+  // here (records only become free in p_DoLines and when a game starts, which raise it).
+  int m_LineFreeTop = 1 << 30;
   Array<float> m_Lines;                   // 26000
   int m_TrailLen = 75;                    // last trail point index
   Array<float> m_Trail;                   // 5000: point i at 2i+1, 2i+2

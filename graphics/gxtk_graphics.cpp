@@ -116,13 +116,17 @@ void gxtkGraphics::PackColor() {
                 (ChannelByte(green * alpha) << 8) | ChannelByte(red * alpha);
 }
 
+// A draw list sets colour and alpha for every shape, mostly to what they already are: the packed
+// colour is made again only when one changed.
 int gxtkGraphics::SetAlpha(float value) {
+  if (value == alpha) return 0;
   alpha = value;
   PackColor();
   return 0;
 }
 
 int gxtkGraphics::SetColor(float r, float g, float b) {
+  if (r == red && g == green && b == blue) return 0;
   red = r;
   green = g;
   blue = b;

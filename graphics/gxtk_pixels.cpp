@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "graphics/gxtk_graphics.h"
+#include "host/journal/journal.h"
 #include "host/host.h"  // RtGame::_game->LoadImageData
 
 namespace {
@@ -41,7 +42,7 @@ bool gxtkGraphics::LoadSurface__UNSAFE__(gxtkSurface* surface, String path) {
   int w = 0, h = 0, depth = 0;
   unsigned char* data = RtGame::_game->LoadImageData(path, &w, &h, &depth);
   if (!data) return false;
-  surface->SetData(data, w, h, depth);
+  surface->SetData(data, w, h, depth, !journal_HeadlessReplay());
   return true;
 }
 

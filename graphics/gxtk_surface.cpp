@@ -47,28 +47,33 @@ int gxtkSurface::Height() { return height; }
 bool gxtkSurface::Loaded() { return true; }
 void gxtkSurface::OnUnsafeLoadComplete() { Bind(); }
 
-void gxtkSurface::SetData(unsigned char* data, int w, int h, int d) {
+void gxtkSurface::SetData(unsigned char* data, int w, int h, int d, bool premultiply) {
   if (pixels && pixels != data) free(pixels);
   pixels = data;
   width = w;
   height = h;
   depth = d;
-  int n = w * h;
+  int n = premultiply ? w * h : 0;
   switch (d) {
     case 1:
       format = GL_LUMINANCE;
       break;
     case 2:
       format = GL_LUMINANCE_ALPHA;
-      for (unsigned char* p = data; n-- > 0; p += 2) p[0] = (unsigned char)(p[0] * p[1] / 255);
+      for (unsigned char* p = data; n-- > 0; p += 2) {
+        if (p[1] != 255 && p[0] != 0) p[0] = (unsigned char)(p[0] * p[1] / 255);
+      }
       break;
     case 3:
       format = GL_RGB;
       break;
     default:
       format = GL_RGBA;
+      // Opaque pixels and black ones keep their values, and are not written: blank pages a headless
+      // replay leaves its images in stay unallocated.
       for (unsigned char* p = data; n-- > 0; p += 4) {
-        int a = p[3];
+        const int a = p[3];
+        if (a == 255 || (p[0] | p[1] | p[2]) == 0) continue;
         p[0] = (unsigned char)(p[0] * a / 255);
         p[1] = (unsigned char)(p[1] * a / 255);
         p[2] = (unsigned char)(p[2] * a / 255);

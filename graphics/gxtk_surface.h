@@ -28,8 +28,9 @@ class gxtkSurface : public gc_object {
   // Makes the texture once a loader running off the main thread has filled the pixels.
   virtual void OnUnsafeLoadComplete();
 
-  // Takes ownership of `data` (malloc'd); premultiplies colour by alpha for depths 2 and 4.
-  void SetData(unsigned char* data, int width, int height, int depth);
+  // Takes ownership of `data` (malloc'd); premultiplies colour by alpha for depths 2 and 4, unless
+  // `premultiply` is false: pixels nobody will see (a headless replay leaves them blank).
+  void SetData(unsigned char* data, int width, int height, int depth, bool premultiply = true);
   // Writes a w x h block of ARGB ints (rows `pitch` apart) at (x, y), premultiplied; RGBA surfaces only.
   // The caller keeps the block inside the surface.
   void SetSubData(int x, int y, int w, int h, const unsigned* src, int pitch);

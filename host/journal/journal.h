@@ -42,5 +42,9 @@ int journal_TakeServerMessage(char* out);
 void journal_NoteRunStarted();
 void journal_NoteRunFiled(int difficulty, int score);
 
+// Whether a replay without a display (VX_HEADLESS=1) is running: nothing is shown, so the host may skip
+// work that only makes pictures.
+bool journal_HeadlessReplay();
+
 // This build's identity as the journal stores it: the executable's build id, in hex.
 std::string journal_BuildIdentity();

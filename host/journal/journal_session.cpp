@@ -32,7 +32,7 @@ const char* const kSettings[] = {"VX_STATS"};
 JournalWriter g_writer;
 JournalReader g_reader;
 std::string g_journalPath;
-bool g_recording = false, g_replaying = false;
+bool g_recording = false, g_replaying = false, g_headless = false;
 
 [[noreturn]] void Refuse(const char* who, const std::string& text) {
   std::fflush(stdout);
@@ -156,6 +156,7 @@ void StartReplay(const std::string& path, bool headless) {
   }
 
   g_replaying = true;
+  g_headless = headless;
   journal_ResetHash(true);
   const Glfw2Backend& inner = headless ? glfw2null_Backend() : glfw2_CurrentBackend();
   glfw2_SetBackend(&glfw2replay_Backend(inner, g_reader, !headless));
@@ -165,6 +166,8 @@ void StartReplay(const std::string& path, bool headless) {
 bool Set(const char* value) { return value && *value && std::strcmp(value, "0") != 0; }
 
 }  // namespace
+
+bool journal_HeadlessReplay() { return g_replaying && g_headless; }
 
 void journal_StartFromEnvironment() {
   // The journals' paths are read as UTF-8 (on Windows from the wide environment), so a name beyond the

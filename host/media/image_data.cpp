@@ -2,9 +2,11 @@
 // the collector as external memory.
 #include <stb/stb_image.h>
 
+#include <cstdlib>
 #include <cstring>
 
 #include "host/host.h"
+#include "host/journal/journal.h"
 #include "host/media/image_reader.h"
 
 namespace {
@@ -50,12 +52,18 @@ bool ChunksFit(FILE* file) {
 
 }  // namespace
 
-unsigned char* LoadImageStream(FILE* file, int* width, int* height, int* depth) {
+unsigned char* LoadImageStream(FILE* file, int* width, int* height, int* depth, bool decode) {
   if (!IsPng(file) || !ChunksFit(file)) return nullptr;
   int w = 0, h = 0, n = 0;
   // Reads the header only and puts the stream back where it was.
   if (!stbi_info_from_file(file, &w, &h, &n)) return nullptr;
   if (w <= 0 || h <= 0 || w > kMaxSide || h > kMaxSide || (long long)w * h > kMaxPixels) return nullptr;
+  if (!decode) {
+    *width = w;
+    *height = h;
+    *depth = n;
+    return static_cast<unsigned char*>(std::calloc(size_t(w) * size_t(h) * size_t(n), 1));
+  }
   // 0 components requested: the pixels keep the file's own channel count.
   return stbi_load_from_file(file, width, height, depth, 0);
 }
@@ -63,7 +71,9 @@ unsigned char* LoadImageStream(FILE* file, int* width, int* height, int* depth) 
 unsigned char* RtGlfwGame::LoadImageData(String path, int* width, int* height, int* depth) {
   FILE* f = OpenFile(path, String("rb"));
   if (!f) return nullptr;
-  unsigned char* data = LoadImageStream(f, width, height, depth);
+  // A headless replay shows no picture, and nothing the game computes reads an image's pixels (sizes and
+  // frames come from the header): the pixels are left blank, which is most of a replay's start-up.
+  unsigned char* data = LoadImageStream(f, width, height, depth, !journal_HeadlessReplay());
   fclose(f);
   if (data) gc_ext_malloced(*width * *height * *depth);
   return data;
