@@ -223,6 +223,12 @@ int c_MyApp::p_ALine(float x1, float y1, float x2, float y2, int r, int g, int b
   return 0;
 }
 
+int c_MyApp::p_ClearLines() {
+  for (int i = 0; i <= m_LineCount; ++i) m_Lines[i * 10] = 0.0f;
+  m_LineFreeTop = m_LineCount;
+  return 0;
+}
+
 int c_MyApp::p_DoLines(float dx, float dy) {
   for (int i = 0; i <= m_LineCount; ++i) {
     float* l = &m_Lines[i * 10];

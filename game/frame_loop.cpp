@@ -240,8 +240,7 @@ int c_MyApp::p_FlushGame() {
   p_ResetStars(100);
   p_ResetParticles(250);
   p_ResetPlayers();
-  for (int i = 0; i <= m_LineCount; ++i) m_Lines[i * 10] = 0.0f;
-  m_LineFreeTop = m_LineCount;
+  p_ClearLines();
   for (int i = 0; i <= m_TrailLen; ++i) {
     m_Trail[2 * i + 1] = -100.0f;
     m_Trail[2 * i + 2] = 0.5f * rt_Quorva_jscrh;

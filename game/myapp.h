@@ -309,4 +309,5 @@ class c_MyApp : public c_App, public c_IOnHttpRequestComplete {
   // >>save notice (save_notice.cpp)
   int p_ShowSaveNotice();
   int p_TakeServerMessages();
+  int p_ClearLines();  // every fading-line record free
 };

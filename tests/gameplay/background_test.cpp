@@ -205,7 +205,7 @@ TEST_F(BackgroundTest, BackgroundColourEasesAndSetsTheClearColour) {
 }
 
 TEST_F(BackgroundTest, FadingLinesDriftFadeAndFillTheirPoolFromTheTop) {
-  for (int i = 0; i <= app->m_LineCount; ++i) app->m_Lines[i * 10] = 0;
+  app->p_ClearLines();
   app->p_ALine(10, 20, 30, 40, 1, 2, 3, 0.35f, 1);
   const float* top = &app->m_Lines[1500 * 10];
   EXPECT_EQ(top[0], 0.35f) << "the highest free record is taken";
@@ -213,13 +213,19 @@ TEST_F(BackgroundTest, FadingLinesDriftFadeAndFillTheirPoolFromTheTop) {
   app->p_ALine(10, 20, 30, 40, 1, 2, 3, 0.75f, 2);
   const float* slow = &app->m_Lines[1499 * 10];
   EXPECT_EQ(slow[6], 2);
+  // Once the top record has faded out, it is the highest free one again, above the slow line.
+  for (int i = 0; i < 17; ++i) app->p_DoLines(0, 0);
+  ASSERT_EQ(top[0], 0.0f);
+  ASSERT_GT(slow[0], 0.0f);
+  app->p_ALine(10, 20, 30, 40, 1, 2, 3, 0.5f, 1);
+  EXPECT_EQ(top[0], 0.5f) << "a record freed above the search's start is found";
 
   struct Life {
     float life;
     int draws;
   } lives[] = {{0.35f, 17}, {0.5f, 24}, {0.75f, 37}};
   for (const Life& l : lives) {
-    for (int i = 0; i <= app->m_LineCount; ++i) app->m_Lines[i * 10] = 0;
+    app->p_ClearLines();
     app->p_ALine(0, 0, 5, 0, 200, 100, 50, l.life, 1);
     int draws = 0;
     while (app->m_Lines[15000] > 0 && draws < 100) {
@@ -231,7 +237,7 @@ TEST_F(BackgroundTest, FadingLinesDriftFadeAndFillTheirPoolFromTheTop) {
   }
 
   // Drift: full for class 1, 0.35 of it for class 2; alpha is 1.5 times the life, at most 1.
-  for (int i = 0; i <= app->m_LineCount; ++i) app->m_Lines[i * 10] = 0;
+  app->p_ClearLines();
   app->p_ALine(100, 0, 105, 0, 1, 2, 3, 0.5f, 1);
   app->p_ALine(100, 0, 105, 0, 1, 2, 3, 0.5f, 2);
   app->m_DrawCount = 0;

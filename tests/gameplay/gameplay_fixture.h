@@ -28,7 +28,7 @@ class GameplayTest : public ::testing::Test {
     h->StartGame(difficulty);
     for (int i = 0; i < app->m_Obj.Length(); ++i) app->m_Obj[i] = 0;
     for (int i = 0; i <= app->m_ParticleCount; ++i) app->m_Particles[i * 10] = 0;
-    for (int i = 0; i <= app->m_LineCount; ++i) app->m_Lines[i * 10] = 0;
+    app->p_ClearLines();
     app->m_ObjCount = 150;
     app->m_DrawCount = 0;
   }

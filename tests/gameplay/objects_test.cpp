@@ -91,7 +91,7 @@ TEST_F(ObjectsTest, BulletsAndDebrisMoveDrawAndLeave) {
     PutEnemy(150, 10, 600, 100, 1);
     PutEnemy(149, 10, 600, 200, 1);
     PutEnemy(148, 10, 600, 300, 1);  // three enemies: no spawning
-    for (int i = 0; i <= app->m_LineCount; ++i) app->m_Lines[i * 10] = 0;
+    app->p_ClearLines();
     float* o = &app->m_Obj[0];
     for (int s = 0; s < 10; ++s) o[s] = s < int(c.record.size()) ? c.record[s] : 0;
     app->m_DrawCount = 0;

@@ -235,7 +235,7 @@ TEST_F(PlayerTest, TheTrailFollowsThePathAndItsOldestSegmentsAreNeverDrawn) {
   int drawnFrom[76] = {};
   for (int u = 0; u < 5; ++u) {
     for (int i = 0; i <= 75; ++i) app->m_Trail[2 * i + 1] = 10.0f * (i + 1) + 0.5f;
-    for (int i = 0; i <= app->m_LineCount; ++i) app->m_Lines[i * 10] = 0;
+    app->p_ClearLines();
     app->m_DrawCount = 0;
     app->p_DoPlayer();
     std::vector<const float*> lines = Records(kDrawLine);
