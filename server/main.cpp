@@ -18,6 +18,7 @@
 #include "server/api/guarded_server.h"
 #include "server/options.h"
 #include "server/storage/store.h"
+#include "server/verify/journal_check.h"
 #include "server/verify/replay.h"
 #include "server/work/workers.h"
 
@@ -101,6 +102,9 @@ int main(int argc, char** argv) {
   ApiOptions apiOptions;
   apiOptions.maxQueued = options.queue;
   apiOptions.now = Now;
+  apiOptions.checkJournal = [&builds](const std::string& journal, std::string& reason) {
+    return CheckJournal(journal, builds, reason);
+  };
   Api api(*store, apiOptions, [&workers] { workers.Wake(); });
   GuardedServer server;  // each request has a deadline: a client that trickles bytes is cut off
   api.Mount(server);

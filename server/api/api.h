@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,9 @@ struct ApiOptions {
   size_t maxJournalInflatedBytes = 64 << 20; // largest journal once decompressed
   size_t threads = 8;                        // request threads of a mounted server
   bool logRequests = true;                   // one line per request on standard error
+  // Checks an uploaded journal (decompressed) before it is stored: false with the reason when it is
+  // damaged, cut inside a frame, or from a build the server does not hold (answered 422). Empty: none.
+  std::function<bool(const std::string& journal, std::string& reason)> checkJournal;
 };
 
 class Api {
@@ -62,6 +66,7 @@ class Api {
   Store& m_store;
   ApiOptions m_options;
   std::function<void()> m_onQueued;
+  std::mutex m_admit;  // the queue's bound and the insert are one step for this process's uploads
 };
 
 // Where a mounted server keeps a request's Content-Encoding: the server would otherwise inflate the

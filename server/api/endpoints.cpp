@@ -127,7 +127,12 @@ void Api::AddJournal(const httplib::Request& req, httplib::Response& res, const 
     return JsonError(res, 400, "the gzip body is " + error);
   if (!gzipped) journal = req.body;
   if (journal.empty()) return JsonError(res, 400, "the journal is empty");
+  // What can be seen without replaying is refused at once: a damaged or cut journal, another build's.
+  if (m_options.checkJournal && !m_options.checkJournal(journal, error)) {
+    return JsonError(res, 422, "the journal is refused: " + error);
+  }
 
+  std::lock_guard<std::mutex> admit(m_admit);
   if (m_store.QueuedCount() >= m_options.maxQueued) {
     res.set_header("Retry-After", std::to_string(m_options.retryAfterSeconds));
     return JsonError(res, 503, "too many uploads are waiting for verification");

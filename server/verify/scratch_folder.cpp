@@ -39,7 +39,7 @@ bool Empty(int dirfd, int top, int depth, unsigned& moved) {
   bool again = false;
   for (const std::string& name : Names(dirfd)) {
     if (unlinkat(dirfd, name.c_str(), 0) == 0 || errno == ENOENT) continue;
-    fchmodat(dirfd, name.c_str(), 0700, 0);  // a folder the child made unreadable
+    if (fchmodat(dirfd, name.c_str(), 0700, 0) != 0) {}  // a folder the child made unreadable; opening it says
     const int sub = openat(dirfd, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
     if (sub < 0) continue;
     if (depth >= kMaxDepth) {

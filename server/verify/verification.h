@@ -10,10 +10,13 @@
 namespace scores {
 
 // How far the game clock may fall behind the server's between the token and a run: `seconds` plus
-// `share` of the real time (network delays, the notice's trip, clock drift).
+// `share` of the real time. The real time also holds what the game's clock does not see: the token's
+// trip to the game (and, for a scripted client that opens the session before starting the game, the
+// game's start on a busy machine) and the notice's trip back. A speed hack slows the game by half or more,
+// far past this.
 struct ClockMargin {
-  double seconds = 3;
-  double share = 0.03;
+  double seconds = 5;
+  double share = 0.10;
 };
 
 // Decides the claimed upload. When the replay could not even start (no scratch folder, no fork, the

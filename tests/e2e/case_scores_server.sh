@@ -3,8 +3,9 @@
 # keyboard run on Normal with the session's token, and the run-filed notice goes out the moment the state
 # file shows the run filed. The uploaded journal (gzip) is verified and the run appears on the board with
 # the score the game filed. The same with the game's clock at half speed (a preloaded speed hack): the
-# journal still replays, and the server refuses it for its slow clock. A damaged journal is refused with
-# the replay's own reason, a second upload of the same journal is refused, and SIGTERM stops the server.
+# journal still replays, and the server refuses it for its slow clock. Damaged, cut and another build's
+# journals are turned away at the upload with the reader's reason, a second upload of the same journal is
+# refused, and SIGTERM stops the server.
 source "$(dirname "$0")/lib.sh"
 source "$(dirname "$0")/scores_lib.sh"
 start_x
@@ -44,18 +45,37 @@ code=$(gzip -c "$CASE_DIR/fair.journal" | curl -s -o /dev/null -w '%{http_code}'
   "$url/api/v1/sessions/$SESSION/journal")
 [ "$code" = 409 ] || fail "the same journal was accepted twice ($code)"
 
-# A damaged journal: the replay's own reason comes back.
+# Journals the game's reader refuses are turned away at the upload (422), each with the reader's reason,
+# and nothing is stored: damaged bytes, bytes inserted, a cut inside a frame, another build's journal.
+size=$(stat -c %s "$CASE_DIR/fair.journal")
+refused_upload() {  # $1 what, $2 expected text; the journal is $CASE_DIR/bad.journal
+  local reply code
+  reply=$(gzip -c "$CASE_DIR/bad.journal" | curl -sS -w '\n%{http_code}' -H "Authorization: Bearer $secret" \
+    -H 'Content-Type: application/octet-stream' -H 'Content-Encoding: gzip' --data-binary @- \
+    "$url/api/v1/sessions/$SESSION/journal")
+  code=${reply##*$'\n'}
+  echo "$1: $code ${reply%$'\n'*}"
+  [ "$code" = 422 ] || fail "$1: status $code, expected 422"
+  echo "$reply" | grep -q "$2" || fail "$1: the reason does not say '$2'"
+}
 cp "$CASE_DIR/fair.journal" "$CASE_DIR/bad.journal"
-size=$(stat -c %s "$CASE_DIR/bad.journal")
 printf '\377\377\377\377\377\377\377\377\377\377\377\377\377\377\377\377' | \
   dd of="$CASE_DIR/bad.journal" bs=1 seek=$((size / 2)) conv=notrunc 2>/dev/null
-result=$(upload "$CASE_DIR/bad.journal")
-echo "damaged: $result"
-[ "$(echo "$result" | json '["state"]')" = refused ] || fail "a damaged journal was not refused"
-echo "$result" | grep -q "damaged at byte\|diverged" || fail "the refusal does not give the replay's reason"
+refused_upload "damaged" "damaged at byte"
+{ head -c $((size / 2)) "$CASE_DIR/fair.journal"; printf '\033\033\033'; tail -c +$((size / 2 + 1)) "$CASE_DIR/fair.journal"; } \
+  > "$CASE_DIR/bad.journal"
+refused_upload "bytes inserted" "damaged at byte"
+head -c $((size / 2)) "$CASE_DIR/fair.journal" > "$CASE_DIR/bad.journal"
+refused_upload "cut" "stops inside frame"
+# Another build: the header's identity with its first hex digit changed (same length).
+python3 -c "import sys; d=bytearray(open(sys.argv[1],'rb').read()); d[11] = ord('0') if d[11] != ord('0') else ord('1'); open(sys.argv[2],'wb').write(d)" \
+  "$CASE_DIR/fair.journal" "$CASE_DIR/bad.journal"
+refused_upload "another build" "does not hold"
+[ "$(db_query "sqlite:$CASE_DIR/scores.db" "SELECT COUNT(*) FROM submissions")" = 1 ] || \
+  fail "a refused upload was stored"
 
 # A speed hack: the game's clock at half speed. The journal replays, and the server refuses the run.
-play_session "$CASE_DIR/slow.journal" LD_PRELOAD="$slow" VX_CLOCK_RATE=0.5
+RUN_SECONDS=12 play_session "$CASE_DIR/slow.journal" LD_PRELOAD="$slow" VX_CLOCK_RATE=0.5
 result=$(upload "$CASE_DIR/slow.journal")
 echo "half-speed run: $result"
 [ "$(echo "$result" | json '["state"]')" = refused ] || fail "the half-speed run was not refused"

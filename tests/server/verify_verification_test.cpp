@@ -119,16 +119,16 @@ TEST_F(VerifyVerification, TellsTheServersFaultsApart) {
   EXPECT_FALSE(serverFault);
 }
 
-TEST_F(VerifyVerification, RealTimeMarginIsThreeSecondsAndThreePercent) {
+TEST_F(VerifyVerification, RealTimeMarginIsFiveSecondsAndTenPercent) {
   // 100 s passed on the server from the token to the notice: the game clock may show as little as
-  // 100 - (3 + 3) = 94 s between the token and the run.
+  // 100 - (5 + 10) = 85 s between the token and the run.
   const auto claimWithGameTime = [](double gameSeconds) {
     char run[64];
     std::snprintf(run, sizeof run, "run 1 100 600 %.17g 30\n", 1 + gameSeconds);
     return MakeClaim(Journal("good", Report(std::string("message 30 1 token t0k3n\n") + run)), {1100});
   };
-  EXPECT_TRUE(Check(claimWithGameTime(94.01)).verified);
-  EXPECT_FALSE(Check(claimWithGameTime(93.99)).verified);
+  EXPECT_TRUE(Check(claimWithGameTime(85.01)).verified);
+  EXPECT_FALSE(Check(claimWithGameTime(84.99)).verified);
 }
 
 }  // namespace
