@@ -48,13 +48,27 @@ code=$(gzip -c "$CASE_DIR/fair.journal" | curl -s -o /dev/null -w '%{http_code}'
 # Journals the game's reader refuses are turned away at the upload (422), each with the reader's reason,
 # and nothing is stored: damaged bytes, bytes inserted, a cut inside a frame, another build's journal.
 size=$(stat -c %s "$CASE_DIR/fair.journal")
-refused_upload() {  # $1 what, $2 expected text; the journal is $CASE_DIR/bad.journal
-  local reply code
+# $1 what, $2 expected text; the journal is $CASE_DIR/bad.journal. With $3 = "or-replay", bytes that
+# still read as records may pass the reader: the replay must then refuse them (diverged or damaged).
+refused_upload() {
+  local reply code id
   reply=$(gzip -c "$CASE_DIR/bad.journal" | curl -sS -w '\n%{http_code}' -H "Authorization: Bearer $secret" \
     -H 'Content-Type: application/octet-stream' -H 'Content-Encoding: gzip' --data-binary @- \
     "$url/api/v1/sessions/$SESSION/journal")
   code=${reply##*$'\n'}
   echo "$1: $code ${reply%$'\n'*}"
+  if [ "$code" = 202 ] && [ "${3:-}" = or-replay ]; then
+    id=$(echo "${reply%$'\n'*}" | json '["submission"]')
+    for _ in $(seq 300); do
+      reply=$(curl -fsS -H "Authorization: Bearer $secret" "$url/api/v1/submissions/$id")
+      echo "$reply" | grep -q '"state":"queued"' || break
+      sleep 0.1
+    done
+    echo "$1, replayed: $reply"
+    echo "$reply" | grep -q '"state":"refused"' || fail "$1: not refused by the replay"
+    echo "$reply" | grep -q "diverged\|damaged\|ends after frame" || fail "$1: the replay's reason is missing"
+    return 0
+  fi
   [ "$code" = 422 ] || fail "$1: status $code, expected 422"
   echo "$reply" | grep -q "$2" || fail "$1: the reason does not say '$2'"
 }
@@ -64,15 +78,39 @@ printf '\377\377\377\377\377\377\377\377\377\377\377\377\377\377\377\377' | \
 refused_upload "damaged" "damaged at byte"
 { head -c $((size / 2)) "$CASE_DIR/fair.journal"; printf '\033\033\033'; tail -c +$((size / 2 + 1)) "$CASE_DIR/fair.journal"; } \
   > "$CASE_DIR/bad.journal"
-refused_upload "bytes inserted" "damaged at byte"
+refused_upload "bytes inserted" "damaged at byte" or-replay
 head -c $((size / 2)) "$CASE_DIR/fair.journal" > "$CASE_DIR/bad.journal"
 refused_upload "cut" "stops inside frame"
 # Another build: the header's identity with its first hex digit changed (same length).
 python3 -c "import sys; d=bytearray(open(sys.argv[1],'rb').read()); d[11] = ord('0') if d[11] != ord('0') else ord('1'); open(sys.argv[2],'wb').write(d)" \
   "$CASE_DIR/fair.journal" "$CASE_DIR/bad.journal"
 refused_upload "another build" "does not hold"
-[ "$(db_query "sqlite:$CASE_DIR/scores.db" "SELECT COUNT(*) FROM submissions")" = 1 ] || \
-  fail "a refused upload was stored"
+[ "$(db_query "sqlite:$CASE_DIR/scores.db" "SELECT COUNT(*) FROM submissions WHERE state = 'verified'")" = 1 ] || \
+  fail "a refused upload was verified"
+# A million frames of nothing (this build's header, then a million empty buffer swaps: 10 MB, 30 KB as
+# gzip): the reader takes it, and the replay refuses it at once, long before any limit.
+python3 - "$CASE_DIR/fair.journal" "$CASE_DIR/bad.journal" <<'PY'
+import sys
+d = open(sys.argv[1], 'rb').read()
+at = 10
+def varint():
+    global at
+    v = shift = 0
+    while True:
+        b = d[at]; at += 1
+        v |= (b & 0x7F) << shift; shift += 7
+        if not b & 0x80: return (v >> 1) ^ -(v & 1)
+def text():
+    global at
+    n = varint(); at += n
+text()                              # build identity
+for _ in range(varint()): text(); text()  # settings
+if d[at]: at += 1; n = varint(); at += n  # the starting state file
+else: at += 1
+frame = bytes([10]) + bytes(8) + bytes([45])
+open(sys.argv[2], 'wb').write(d[:at] + frame * 1000000)
+PY
+refused_upload "a million frames of nothing" "" or-replay
 
 # A speed hack: the game's clock at half speed. The journal replays, and the server refuses the run.
 RUN_SECONDS=12 play_session "$CASE_DIR/slow.journal" LD_PRELOAD="$slow" VX_CLOCK_RATE=0.5
