@@ -77,7 +77,8 @@ record_run() {
   wait_window
   wait_title 20
   press Return               # Normal: start a run
-  sleep 1.5
+  wait_playing 10
+  sleep 1
   xdotool keydown z
   if [ "${RUN_SECONDS:-6}" -le 6 ]; then
     hold_key Up "$half"
@@ -89,9 +90,12 @@ record_run() {
   fi
   xdotool keyup z
   press Escape               # pause
-  sleep 1
+  wait_paused 10
+  sleep 0.5                  # the menu slides in
   sum=$(cksum < .trazelstate)
-  press Up Return            # quit from the pause menu: the run is filed, and the state file saved
+  press Up                   # the quit button...
+  wait_screen is_quit_chosen 8 "the quit button chosen"
+  press Return               # ...quits from the pause menu: the run is filed, and the state file saved
   # The game saves at other moments too (whenever its window loses the focus): each new file is read
   # until one holds the run.
   after=$before
