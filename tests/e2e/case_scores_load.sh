@@ -45,7 +45,10 @@ check_verified_once() {
   [ "$(db_query "$db" "SELECT COUNT(*) FROM runs")" = "$count" ] || fail "runs without an upload"
   for id in $(db_query "$db" "SELECT id FROM submissions"); do
     lines=$(cat "$@" | grep "^verify submission=$id verified" | grep -vc "lease lost" || true)
-    [ "$lines" = 1 ] || fail "submission $id was stored as verified in $lines log lines"
+    # A server killed right after storing a verdict never logs it: with UNLOGGED_OK (the kill rounds) a
+    # stored verdict may have no line, never two.
+    [ "$lines" = 1 ] || { [ -n "${UNLOGGED_OK:-}" ] && [ "$lines" = 0 ]; } ||
+      fail "submission $id was stored as verified in $lines log lines"
   done
   board=$(curl -fsS "$url/api/v1/scores?difficulty=2&limit=100" |
     python3 -c 'import json,sys; s=json.load(sys.stdin)["scores"]; print(len(s), *sorted({e["score"] for e in s}))')
@@ -105,7 +108,7 @@ scores_load wait "$CASE_DIR/kill.out" "$SERVER_URL" 120 > "$CASE_DIR/kill.verdic
 for id in $leased; do
   [ "$(verified_lines "$id" "$CASE_DIR/kill2.txt")" = 1 ] || fail "submission $id was not verified after the restart"
 done
-check_verified_once "$db" "$CASE_DIR/kill.out" "$CASE_DIR/kill.verdicts" "$SERVER_URL" "$CASE_DIR/kill1.txt" "$CASE_DIR/kill2.txt"
+UNLOGGED_OK=1 check_verified_once "$db" "$CASE_DIR/kill.out" "$CASE_DIR/kill.verdicts" "$SERVER_URL" "$CASE_DIR/kill1.txt" "$CASE_DIR/kill2.txt"
 stop_scores_server "$SERVER_PID"
 
 echo "PostgreSQL, two servers with 1 worker each (lease 3 s), $uploads uploads over both, one killed:"
@@ -128,7 +131,7 @@ scores_load wait "$CASE_DIR/pg.out" "$SERVER_URL" 120 > "$CASE_DIR/pg.verdicts" 
 for id in $leased; do
   [ "$(verified_lines "$id" "$CASE_DIR/pg2.txt")" = 1 ] || fail "the surviving server did not take over submission $id"
 done
-check_verified_once "$db" "$CASE_DIR/pg.out" "$CASE_DIR/pg.verdicts" "$SERVER_URL" "$CASE_DIR/pg1.txt" "$CASE_DIR/pg2.txt"
+UNLOGGED_OK=1 check_verified_once "$db" "$CASE_DIR/pg.out" "$CASE_DIR/pg.verdicts" "$SERVER_URL" "$CASE_DIR/pg1.txt" "$CASE_DIR/pg2.txt"
 [ "$(db_query "$db" "SELECT COUNT(*) FROM submissions")" = "$uploads" ] || fail "the database holds more uploads than were sent"
 stop_scores_server "$SERVER_PID"
 echo "case done in $SECONDS s"
