@@ -95,17 +95,22 @@ record_run() {
   sum=$(cksum < .trazelstate)
   press Up                   # the quit button...
   wait_screen is_quit_chosen 8 "the quit button chosen"
-  press Return               # ...quits from the pause menu: the run is filed, and the state file saved
-  # The game saves at other moments too (whenever its window loses the focus): each new file is read
-  # until one holds the run.
+  # Return quits from the pause menu: the run is filed, and the state file saved. The game saves at other
+  # moments too (whenever its window loses the focus): each new file is read until one holds the run. On a
+  # machine so busy that no update saw the press, the pause menu is still up: the press is made again.
   after=$before
-  for _ in $(seq 400); do
-    if [ "$(cksum < .trazelstate)" != "$sum" ]; then
-      sum=$(cksum < .trazelstate)
-      after=$(state get .trazelstate last2)
-      [ "$after" != "$before" ] && break
-    fi
-    sleep 0.02
+  for attempt in 1 2 3; do
+    press Return
+    for _ in $(seq 200); do
+      if [ "$(cksum < .trazelstate)" != "$sum" ]; then
+        sum=$(cksum < .trazelstate)
+        after=$(state get .trazelstate last2)
+        [ "$after" != "$before" ] && break
+      fi
+      sleep 0.02
+    done
+    [ "$after" != "$before" ] && break
+    shot_win quit_wait 2>/dev/null && is_paused quit_wait && is_quit_chosen quit_wait || break
   done
   if [ -n "${RUN_FILED_HOOK:-}" ]; then $RUN_FILED_HOOK; fi
   if [ "$after" = "$before" ]; then
