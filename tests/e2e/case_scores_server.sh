@@ -59,11 +59,7 @@ refused_upload() {
   echo "$1: $code ${reply%$'\n'*}"
   if [ "$code" = 202 ] && [ "${3:-}" = or-replay ]; then
     id=$(echo "${reply%$'\n'*}" | json '["submission"]')
-    for _ in $(seq 300); do
-      reply=$(curl -fsS -H "Authorization: Bearer $secret" "$url/api/v1/submissions/$id")
-      echo "$reply" | grep -q '"state":"queued"' || break
-      sleep 0.1
-    done
+    reply=$(wait_verdict "$url" "$secret" "$id")
     echo "$1, replayed: $reply"
     echo "$reply" | grep -q '"state":"refused"' || fail "$1: not refused by the replay"
     echo "$reply" | grep -q "diverged\|damaged\|ends after frame" || fail "$1: the replay's reason is missing"

@@ -134,8 +134,15 @@ upload_and_wait() {
   reply=$(gzip -c "$4" | curl -sS -H "Authorization: Bearer $secret" -H 'Content-Type: application/octet-stream' \
     -H 'Content-Encoding: gzip' --data-binary @- "$url/api/v1/sessions/$session/journal")
   id=$(echo "$reply" | json '["submission"]') || fail "upload refused: $reply"
+  wait_verdict "$url" "$secret" "$id"
+}
+
+# Waits up to 30 s until the submission $3 on the server $1 (secret $2) is no longer queued; prints its
+# last reply.
+wait_verdict() {
+  local reply
   for _ in $(seq 300); do
-    reply=$(curl -fsS -H "Authorization: Bearer $secret" "$url/api/v1/submissions/$id")
+    reply=$(curl -fsS -H "Authorization: Bearer $2" "$1/api/v1/submissions/$3")
     echo "$reply" | grep -q '"state":"queued"' || break
     sleep 0.1
   done
