@@ -70,7 +70,8 @@ record_run() {
   shift 2
   half=$(awk -v s="${RUN_SECONDS:-6}" 'BEGIN { printf "%.2f", s / 2 }')
   rm -f .trazelstate
-  state make opt5=2 > .trazelstate
+  # The last Normal runs start as -1, a score no run can file: a run filed with 0 points still shows.
+  state make opt5=2 last2=-1,-1,-1,-1,-1,-1,-1,-1,-1,-1 > .trazelstate
   before=$(state get .trazelstate last2)
   env "$@" VX_SCORES_TOKEN="$token" VX_RECORD="$journal" "$GAME" >"$CASE_DIR/stdout.txt" 2>"$CASE_DIR/stderr.txt" &
   GAME_PID=$!
