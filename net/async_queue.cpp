@@ -63,13 +63,17 @@ c_AsyncConnectOp* c_AsyncConnectOp::m_new(RtSocket* socket, const String& host, 
 void c_AsyncConnectOp::p_Execute__UNSAFE__(c_Socket* source) {
   (void)source;
   // A host that does not resolve fails here: connecting to INADDR_ANY would reach this machine instead.
-  m_Success = m_Address->Set(hostText_, m_Port) && m_Socket->Connect(*m_Address) >= 0;
+  bool resolved = m_Address->Set(hostText_, m_Port);
+  m_Success = resolved && m_Socket->Connect(*m_Address) >= 0;
+  m_Failure = m_Success ? kConnectOk : resolved ? m_Socket->ConnectFailure() : kConnectUnreachable;
 }
 
 void c_AsyncConnectOp::p_Complete(c_Socket* source) {
   // A socket closed while the connect was under way stays closed.
   bool success = m_Success && source->p_IsOpen();
   if (success) source->m_State |= kSocketConnectedOnce | kSocketConnected;
+  int failure = success ? kConnectOk : m_Failure != kConnectOk ? m_Failure : kConnectUnreachable;
+  source->m_Error = rt_socket_ConnectError(failure, m_Host, m_Port);
   if (m_OnComplete) m_OnComplete->p_OnConnectComplete(success, source);
 }
 

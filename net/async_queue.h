@@ -53,6 +53,7 @@ class c_AsyncConnectOp : public c_AsyncOp {
   int m_Port = 0;
   c_IOnConnectComplete* m_OnComplete = nullptr;
   bool m_Success = false;
+  int m_Failure = kConnectOk;  // why it failed (kConnect*), for the socket's m_Error
 
   c_AsyncConnectOp* m_new(RtSocket* socket, const String& host, int port, c_IOnConnectComplete* onComplete);
   void p_Complete(c_Socket* source) override;

@@ -19,12 +19,15 @@ c_HttpRequest* c_HttpRequest::m_new2(const String& method, const String& url,
 void c_HttpRequest::p_Open(const String& method, const String& url, c_IOnHttpRequestComplete* onComplete) {
   m_Method = method;
   gc_assign(m_Url, (new c_Url)->m_new(url, String("http"), 80));
+  // An https address without a port of its own goes to 443.
+  if (m_Url->m_Scheme.ToLower() == String("https")) m_Url->m_new(url, String("https"), 443);
   gc_assign(m_OnComplete, onComplete);
   m_Body = nullptr;
   m_BodyLength = 0;
   m_ResponseLines = nullptr;
   m_BytesReceived = 0;
   m_Status = -1;
+  m_Error = String();
   m_ResponseText = String();
   m_ReceiveOffset = 0;
   m_Finished = false;
@@ -36,6 +39,7 @@ void c_HttpRequest::p_Open(const String& method, const String& url, c_IOnHttpReq
 void c_HttpRequest::p_Send() {
   gc_assign(m_Socket, (new c_Socket)->m_new(String("stream")));
   m_Socket->p_SetTimeout(m_Timeout);
+  if (m_Url->m_Scheme.ToLower() == String("https")) m_Socket->p_UseTls(m_Url->p_Domain());
   m_Socket->p_ConnectAsync(m_Url->p_Domain(), m_Url->p_Port(), this);
 }
 
@@ -48,9 +52,9 @@ void c_HttpRequest::p_Send2(const String& data, const String& mimeType, const St
 }
 
 int c_HttpRequest::p_OnConnectComplete(bool connected, c_Socket* source) {
-  (void)source;
   if (m_Finished) return 0;
   if (!connected) {
+    m_Error = source->m_Error;
     p_Finish();
     return 0;
   }
@@ -157,6 +161,9 @@ void c_HttpRequest::p_Finish() {
   if (m_Finished) return;
   m_Finished = true;
   if (m_Socket) m_Socket->p_Close();
+  if (m_Status == -1 && m_Error.Length() == 0 && m_Url) {
+    m_Error = String("no HTTP reply from ") + m_Url->p_Domain() + String(":") + String(m_Url->p_Port());
+  }
   if (m_ResponseLines) {
     // Bytes of an unfinished UTF-8 sequence left at the end are kept as they are.
     if (m_ReceiveOffset > 0) m_ResponseLines->p_Push(m_ReceiveBuffer->p_PeekString(0, m_ReceiveOffset, String("utf8")));

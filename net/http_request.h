@@ -26,6 +26,9 @@ class c_HttpRequest : public Object,
   c_DataBuffer* m_Body = nullptr;
   int m_BodyLength = 0;
   int m_Status = -1;
+  // Why the request failed, in words a player can read ("cannot reach HOST:PORT", "certificate refused:
+  // expired", ...); empty while it goes well and after a reply with a status line.
+  String m_Error;
   c_StringStack* m_ResponseLines = nullptr;  // body pieces; null until the response header has ended
   String m_ResponseText;
   int m_BytesReceived = 0;
@@ -43,7 +46,8 @@ class c_HttpRequest : public Object,
   c_HttpRequest* m_new2(const String& method, const String& url, c_IOnHttpRequestComplete* onComplete);
   // Resets the request: status -1, no body, header lines "<method> <full path> HTTP/1.0" and "Host: <domain>".
   void p_Open(const String& method, const String& url, c_IOnHttpRequestComplete* onComplete);
-  // Connects to the URL's domain and port; the exchange then runs from the event pump.
+  // Connects to the URL's domain and port; the exchange then runs from the event pump. An https address
+  // is spoken over TLS, its certificate checked for the URL's domain.
   void p_Send();
   // Sends `data` as the body, encoded ("utf8" or "ascii"), with Content-Type (when given) and Content-Length.
   void p_Send2(const String& data, const String& mimeType, const String& encoding);

@@ -1,8 +1,11 @@
 // The platform-neutral part of RtSocket and RtSocketAddress: the address in network byte order, how many
-// workers use the descriptor (closing it once the last of them lets go), and sending a whole buffer.
+// workers use the descriptor (closing it once the last of them lets go), and sending a whole buffer. A
+// socket that asked for TLS hands its connect, send and receive to net/tls_socket.cpp.
 #include "net/native_socket.h"
 
 #include <cstring>
+
+#include "net/tls.h"
 
 namespace {
 
@@ -26,11 +29,14 @@ bool RtSocketAddress::Set(const char* host, int port) {
 RtSocket::~RtSocket() {
   // Collected only when no operation refers to it any more, so no worker can be using the descriptor.
   if (fd_ >= 0 && !(users_.load() & 1)) CloseNative(fd_);
+  delete tls_;
 }
 
 void RtSocket::Close() {
   if (handle < 0) return;
   handle = -1;
+  // Before the shutdown, while the descriptor can still carry it.
+  if (tls_) tls_->CloseNotify();
   ShutdownNative(fd_);
   if (users_.fetch_or(1, std::memory_order_acq_rel) == 0) CloseNative(fd_);
 }
@@ -48,9 +54,14 @@ void RtSocket::Release() {
 }
 
 int RtSocket::Connect(const RtSocketAddress& address) {
+  connectFailure_ = kConnectUnreachable;
   int fd = Acquire();
   if (fd < 0) return -1;
   int rc = ConnectNative(fd, address.ip, address.port);
+  if (rc >= 0) {
+    connectFailure_ = kConnectOk;
+    if (tls_) rc = TlsHandshake(fd);
+  }
   Release();
   return rc;
 }
@@ -58,6 +69,11 @@ int RtSocket::Connect(const RtSocketAddress& address) {
 int RtSocket::Send(const unsigned char* bytes, int count) {
   int fd = Acquire();
   if (fd < 0) return -1;
+  if (tls_) {
+    int sent = TlsSend(fd, bytes, count);
+    Release();
+    return sent;
+  }
   // A stream socket may take part of the bytes per call; the rest follows until all are sent or the
   // connection fails.
   int sent = 0;
@@ -73,7 +89,7 @@ int RtSocket::Send(const unsigned char* bytes, int count) {
 int RtSocket::Receive(unsigned char* bytes, int count) {
   int fd = Acquire();
   if (fd < 0) return -1;
-  int n = ReceiveNative(fd, bytes, count);
+  int n = tls_ ? TlsReceive(fd, bytes, count) : ReceiveNative(fd, bytes, count);
   Release();
   return n;
 }

@@ -4,12 +4,31 @@
 // Open and Close run on the main thread; Connect, Send and Receive on the worker threads of the queues.
 #pragma once
 #include <atomic>
+#include <cstddef>
 #include <cstdint>
 
 #include "runtime/runtime.h"
 
 // Protocol codes of c_Socket.
 enum { kProtocolStream = 1, kProtocolServer = 2, kProtocolDatagram = 3 };
+
+// Why a connect failed, for the player's message (c_Socket::m_Error).
+enum {
+  kConnectOk = 0,
+  kConnectUnreachable,           // no address for the host, or the TCP connect failed
+  kConnectTlsFailed,             // the TLS handshake failed (the server closed, or spoke no TLS)
+  kConnectTlsTimedOut,           // the handshake took longer than the socket's timeout
+  kConnectTlsWrongName,          // the certificate is not for the host
+  kConnectTlsExpired,            // the certificate (or one above it) has expired
+  kConnectTlsNotYetValid,        // the certificate (or one above it) is not valid yet
+  kConnectTlsUnknownAuthority,   // no trusted authority vouches for the certificate
+  kConnectTlsRefused,            // the certificate is unusable in another way (revoked, weak, misused)
+  kConnectTlsNoTrustStore,       // the system has no trusted authorities that could be read
+  kConnectTlsBadCertFile,        // SSL_CERT_FILE names a file without readable certificates
+  kConnectTlsUnavailable,        // the random generator could not be seeded
+};
+
+class RtTls;
 
 class RtSocketAddress : public gc_object {
  public:
@@ -40,8 +59,12 @@ class RtSocket : public gc_object {
   bool Open(int protocolCode);
   // Limits how long one connect, send or receive may block (milliseconds; 0 for no limit).
   void SetTimeout(int milliseconds);
+  // Before the connect (main thread): the TCP connect is followed by a TLS handshake that checks the
+  // server's certificate for `host`, and Send and Receive then go through the session (net/tls.h).
+  void UseTls(const char* host);
   // Shuts the connection down, which wakes a worker blocked on it, and closes the handle once no worker
-  // is still using it, so the number cannot be reused under a worker's feet.
+  // is still using it, so the number cannot be reused under a worker's feet. A TLS session that was
+  // established first tells the server it ends, without waiting.
   void Close();
 
   // Worker side. Each returns the system call's result (negative on failure, also once closed).
@@ -49,14 +72,34 @@ class RtSocket : public gc_object {
   // Sends all `count` bytes unless the connection fails; the bytes sent, or -1 when none could be.
   int Send(const unsigned char* bytes, int count);
   int Receive(unsigned char* bytes, int count);
+  // Why the last Connect failed (a kConnect code; the connect worker's own view).
+  int ConnectFailure() const { return connectFailure_; }
 
  private:
   // The descriptor itself stays fixed from Open until the last user releases it.
   int fd_ = -1;
   // Users in flight times 2, plus 1 once closed; the descriptor is closed when this reaches exactly 1.
   std::atomic<int> users_{0};
+  // The TLS session UseTls asked for, or null; the timeout in milliseconds for its waits.
+  RtTls* tls_ = nullptr;
+  std::atomic<int> timeout_{0};
+  int connectFailure_ = kConnectOk;
   int Acquire();
   void Release();
+  bool Closed() const { return (users_.load(std::memory_order_acquire) & 1) != 0; }
+
+  // The TLS half (net/tls_socket.cpp), on a descriptor the worker has acquired. The handshake makes the
+  // descriptor non-blocking; every wait then happens outside the session's lock, in slices short enough
+  // to see a Close at once, and within the timeout.
+  int TlsHandshake(int fd);
+  int TlsSend(int fd, const unsigned char* bytes, int count);
+  int TlsReceive(int fd, unsigned char* bytes, int count);
+  // Waits for `fd` to become readable (or writable) until `deadlineMs` (a steady clock reading in
+  // milliseconds, or 0 for none): 1 ready, 0 timed out, -1 closed or failed.
+  int WaitReady(int fd, bool forWrite, long long deadlineMs);
+  long long DeadlineMs() const;
+  static int TlsSendRaw(void* self, const unsigned char* bytes, size_t count);
+  static int TlsReceiveRaw(void* self, unsigned char* bytes, size_t count);
   // The platform's calls on a descriptor, used by the shared code. Connect, send and receive are one
   // system call each (tried again when a signal interrupted it) with its result: negative on failure,
   // else what a BSD socket call returns.
@@ -65,4 +108,11 @@ class RtSocket : public gc_object {
   static int ConnectNative(int fd, uint32_t ip, uint16_t port);
   static int SendNative(int fd, const unsigned char* bytes, int count);
   static int ReceiveNative(int fd, unsigned char* bytes, int count);
+  // Whether the last failed send or receive of this thread only found the non-blocking socket not ready.
+  static bool WouldBlockNative();
+  // Makes sends and receives on `fd` return at once instead of waiting; false on failure.
+  static bool SetNonBlockingNative(int fd);
+  // Waits up to `ms` for `fd` to become readable (or writable): 1 ready (or in error, which the next call
+  // reports), 0 not yet, -1 failed.
+  static int WaitNative(int fd, bool forWrite, int ms);
 };

@@ -6,6 +6,8 @@
 
 #include <netdb.h>        // Required for: getaddrinfo()
 #include <netinet/tcp.h>  // Required for: TCP_NODELAY
+#include <fcntl.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <sys/time.h>
 #include <unistd.h>
@@ -50,6 +52,7 @@ bool RtSocket::Open(int protocolCode) {
 
 void RtSocket::SetTimeout(int milliseconds) {
   if (fd_ < 0 || milliseconds < 0) return;
+  timeout_.store(milliseconds, std::memory_order_relaxed);
   timeval tv;
   tv.tv_sec = milliseconds / 1000;
   tv.tv_usec = (milliseconds % 1000) * 1000;
@@ -86,4 +89,22 @@ int RtSocket::ReceiveNative(int fd, unsigned char* bytes, int count) {
     n = ::recv(fd, bytes, size_t(count), 0);
   } while (n < 0 && errno == EINTR);
   return int(n);
+}
+
+bool RtSocket::WouldBlockNative() { return errno == EAGAIN || errno == EWOULDBLOCK; }
+
+bool RtSocket::SetNonBlockingNative(int fd) {
+  int flags = fcntl(fd, F_GETFL, 0);
+  return flags >= 0 && fcntl(fd, F_SETFL, flags | O_NONBLOCK) == 0;
+}
+
+int RtSocket::WaitNative(int fd, bool forWrite, int ms) {
+  pollfd p;
+  p.fd = fd;
+  p.events = short(forWrite ? POLLOUT : POLLIN);
+  p.revents = 0;
+  int rc = ::poll(&p, 1, ms);
+  // An interrupted wait counts as one that saw nothing yet; the caller looks again.
+  if (rc < 0) return errno == EINTR ? 0 : -1;
+  return rc > 0 ? 1 : 0;
 }

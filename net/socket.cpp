@@ -25,6 +25,14 @@ void c_Socket::p_Start() {
   rt_asyncevent_AddAsyncEventSource(this);
 }
 
+void c_Socket::p_UseTls(const String& host) {
+  if (!p_IsOpen() || p_IsConnected() || m_Protocol != kProtocolStream) return;
+  // Longer than any DNS name: left empty, which the handshake refuses.
+  char text[256] = {};
+  if (host.Length() < int(sizeof text)) host.ToCString(text, sizeof text);
+  m_Native->UseTls(text);
+}
+
 void c_Socket::p_ConnectAsync(const String& host, int port, c_IOnConnectComplete* onComplete) {
   if (!p_IsOpen() || p_IsConnected() || p_IsListening()) return;
   m_ReadQueue->p_Enqueue((new c_AsyncConnectOp)->m_new(m_Native, host, port, onComplete));
@@ -58,4 +66,33 @@ void c_Socket::mark() {
   gc_queue(m_Native);
   gc_queue(m_ReadQueue);
   gc_queue(m_WriteQueue);
+}
+
+String rt_socket_ConnectError(int failure, const String& host, int port) {
+  switch (failure) {
+    case kConnectOk:
+      return String();
+    case kConnectTlsFailed:
+      return String("TLS handshake failed");
+    case kConnectTlsTimedOut:
+      return String("TLS handshake timed out");
+    case kConnectTlsWrongName:
+      return String("certificate refused: wrong name (expected ") + host + String(")");
+    case kConnectTlsExpired:
+      return String("certificate refused: expired");
+    case kConnectTlsNotYetValid:
+      return String("certificate refused: not valid yet");
+    case kConnectTlsUnknownAuthority:
+      return String("certificate refused: unknown authority");
+    case kConnectTlsRefused:
+      return String("certificate refused");
+    case kConnectTlsNoTrustStore:
+      return String("no trusted certificates on this system");
+    case kConnectTlsBadCertFile:
+      return String("cannot read the certificates in SSL_CERT_FILE");
+    case kConnectTlsUnavailable:
+      return String("TLS unavailable");
+    default:
+      return String("cannot reach ") + host + String(":") + String(port);
+  }
 }

@@ -29,6 +29,9 @@ class c_Socket : public Object, public c_IAsyncEventSource {
   int m_State = 0;
   c_AsyncQueue* m_ReadQueue = nullptr;   // connects and receives
   c_AsyncQueue* m_WriteQueue = nullptr;  // sends
+  // Why the last connect failed, in words a player can read ("cannot reach HOST:PORT", "certificate
+  // refused: expired", ...); empty after a connect that succeeded.
+  String m_Error;
 
   // "stream", "server" or "datagram"; any other name stops the program with "Illegal socket protocol",
   // and a socket that cannot be made with "Socket open failed". Registers the socket as an event source.
@@ -40,6 +43,10 @@ class c_Socket : public Object, public c_IAsyncEventSource {
   bool p_IsConnected() const { return (m_State & kSocketConnected) != 0; }
   bool p_IsListening() const { return (m_State & kSocketListening) != 0; }
 
+  // Before p_ConnectAsync: the connect is followed by a TLS handshake that checks the server's certificate
+  // for `host` (a name, or a dotted IPv4 address), and every send and receive then goes through TLS.
+  // Only on an open stream socket that is not connected; otherwise nothing happens.
+  void p_UseTls(const String& host);
   // Only on an open socket that is neither connected nor listening; otherwise nothing happens.
   void p_ConnectAsync(const String& host, int port, c_IOnConnectComplete* onComplete);
   // Only on a connected socket; otherwise nothing happens.
@@ -52,3 +59,6 @@ class c_Socket : public Object, public c_IAsyncEventSource {
   void p_Close();
   void mark() override;
 };
+
+// The message for a connect failure code (kConnect* of net/native_socket.h) to `host` and `port`.
+String rt_socket_ConnectError(int failure, const String& host, int port);

@@ -61,6 +61,7 @@ bool RtSocket::Open(int protocolCode) {
 
 void RtSocket::SetTimeout(int milliseconds) {
   if (fd_ < 0 || milliseconds < 0) return;
+  timeout_.store(milliseconds, std::memory_order_relaxed);
   DWORD ms = DWORD(milliseconds);
   setsockopt(Native(fd_), SOL_SOCKET, SO_RCVTIMEO, reinterpret_cast<const char*>(&ms), sizeof ms);
   setsockopt(Native(fd_), SOL_SOCKET, SO_SNDTIMEO, reinterpret_cast<const char*>(&ms), sizeof ms);
@@ -82,4 +83,27 @@ int RtSocket::SendNative(int fd, const unsigned char* bytes, int count) {
 
 int RtSocket::ReceiveNative(int fd, unsigned char* bytes, int count) {
   return ::recv(Native(fd), reinterpret_cast<char*>(bytes), count, 0);
+}
+
+bool RtSocket::WouldBlockNative() { return WSAGetLastError() == WSAEWOULDBLOCK; }
+
+bool RtSocket::SetNonBlockingNative(int fd) {
+  u_long on = 1;
+  return ioctlsocket(Native(fd), FIONBIO, &on) == 0;
+}
+
+int RtSocket::WaitNative(int fd, bool forWrite, int ms) {
+  fd_set ready;
+  FD_ZERO(&ready);
+  FD_SET(Native(fd), &ready);
+  // A failed connection shows in the exception set; the next send or receive then reports it.
+  fd_set failed;
+  FD_ZERO(&failed);
+  FD_SET(Native(fd), &failed);
+  timeval limit;
+  limit.tv_sec = ms / 1000;
+  limit.tv_usec = (ms % 1000) * 1000;
+  int rc = ::select(0, forWrite ? nullptr : &ready, forWrite ? &ready : nullptr, &failed, &limit);
+  if (rc == SOCKET_ERROR) return -1;
+  return rc > 0 ? 1 : 0;
 }
