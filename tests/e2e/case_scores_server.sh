@@ -75,7 +75,11 @@ refused_upload "damaged" "damaged at byte"
 { head -c $((size / 2)) "$CASE_DIR/fair.journal"; printf '\033\033\033'; tail -c +$((size / 2 + 1)) "$CASE_DIR/fair.journal"; } \
   > "$CASE_DIR/bad.journal"
 refused_upload "bytes inserted" "damaged at byte" or-replay
-head -c $((size / 2)) "$CASE_DIR/fair.journal" > "$CASE_DIR/bad.journal"
+# A cut just after an end of events (45) may end a whole frame, which reads as a journal of a killed
+# recording: the cut moves on until the byte before it is something else.
+cut=$((size / 2))
+while [ "$(od -An -tu1 -j $((cut - 1)) -N1 "$CASE_DIR/fair.journal" | tr -d ' ')" = 45 ]; do cut=$((cut + 1)); done
+head -c "$cut" "$CASE_DIR/fair.journal" > "$CASE_DIR/bad.journal"
 refused_upload "cut" "stops inside frame"
 # Another build: the header's identity with its first hex digit changed (same length).
 python3 -c "import sys; d=bytearray(open(sys.argv[1],'rb').read()); d[11] = ord('0') if d[11] != ord('0') else ord('1'); open(sys.argv[2],'wb').write(d)" \
