@@ -10,6 +10,11 @@
 // standard error and a non-zero status, before the game starts and before any state file is touched.
 void journal_StartFromEnvironment();
 
+// Ends the process before the game starts with the line "Vextrallis WHO: TEXT", shown to the player the way
+// the fatal path shows its message (standard error, or a message box on a Windows desktop), and the status
+// of a refused journal (2).
+[[noreturn]] void journal_Refuse(const char* who, const std::string& text);
+
 namespace journal_detail {
 extern bool g_hashing;
 void Fold(const float* list, int count);

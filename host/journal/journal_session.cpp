@@ -16,6 +16,7 @@
 #include "host/journal/journal.h"
 #include "host/journal/journal_reader.h"
 #include "host/journal/journal_writer.h"
+#include "host/journal/replay_check.h"
 #include "host/journal/replay_report.h"
 #include "host/platform.h"
 #include "host/state_file.h"
@@ -34,11 +35,7 @@ JournalReader g_reader;
 std::string g_journalPath;
 bool g_recording = false, g_replaying = false, g_headless = false;
 
-[[noreturn]] void Refuse(const char* who, const std::string& text) {
-  std::fflush(stdout);
-  std::fprintf(stderr, "Vextrallis %s: %s\n", who, text.c_str());
-  std::exit(kReplayBadJournal);
-}
+[[noreturn]] void Refuse(const char* who, const std::string& text) { journal_Refuse(who, text); }
 
 // The whole file; false when it cannot be read. `limit` bounds what is taken.
 // The path is UTF-8 (a journal's name may hold any character the system's file names take).
@@ -139,13 +136,9 @@ void StartReplay(const std::string& path, bool headless) {
     Refuse("replay", "cannot read " + path + ": " + std::strerror(errno));
   }
   if (tooBig) Refuse("replay", path + " is too large to be a journal");
-  if (!g_reader.Open(bytes.data(), bytes.size())) Refuse("replay", path + ": " + g_reader.Error());
+  std::string refusal;
+  if (!replaycheck_Open(g_reader, bytes.data(), bytes.size(), path, refusal)) Refuse("replay", refusal);
   const journal::Header& header = g_reader.Header();
-  const std::string build = journal_BuildIdentity();
-  if (header.build != build) {
-    Refuse("replay", path + " was recorded by another build of the game (build " + Printable(header.build) +
-                         "; this is build " + build + ")");
-  }
   PrepareStateFile(header);
   for (const char* name : kSettings) {
     const std::string* value = nullptr;
