@@ -54,6 +54,11 @@ const Glfw2Backend& In() { return *g_inner; }
        g_frame - 1, asked);
 }
 
+// The replay's own window was closed by whoever watches it: the replay ends there.
+int OnWindowClosed() {
+  Stop(kReplayClosed, "the window was closed in frame %d; the replay matched the journal up to there", g_frame);
+}
+
 // Delivers the events recorded at this point through the game's callbacks.
 void DeliverEvents() {
   while (IsEvent(R().PeekOp())) {
@@ -319,6 +324,7 @@ const Glfw2Backend& glfw2replay_Backend(const Glfw2Backend& inner, JournalReader
   g_mouseButtonFun = nullptr;
   g_mousePosFun = nullptr;
   g_windowCloseFun = nullptr;
+  if (realWindow) inner.SetWindowCloseCallback(OnWindowClosed);
   return kReplayBackend;
 }
 

@@ -12,11 +12,12 @@ enum {
   kReplayBadJournal = 2,  // refused before the game started (or no window to show it in)
   kReplayDiverged = 3,    // the game asked for something else than the journal holds
   kReplayCutShort = 4,    // the journal ends before the recorded run did
+  kReplayClosed = 5,      // the replay's window was closed before the journal's end
 };
 
 // The replay's table, reading `journal` (opened, positioned at its first record) and passing window calls
 // to `inner`. `realWindow`: the inner backend shows a window, so sleeps take real time and waits for
-// events do not block.
+// events do not block, and closing that window (which the game never hears of) ends the replay.
 const Glfw2Backend& glfw2replay_Backend(const Glfw2Backend& inner, JournalReader& journal, bool realWindow);
 // Whether the replay's table is the current backend.
 bool glfw2replay_Active();
