@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <ctime>
 #include <string>
+#include <vector>
 
 // The folder of the running program in UTF-8, without the trailing separator ("" for the root folder);
 // false when it cannot be found.
@@ -33,6 +34,10 @@ void host_CloseRaw(int fd);
 bool host_GetEnvironment(const char* name, std::string& value);
 // Sets an environment variable for this process, or removes it when `value` is null.
 void host_SetEnvironment(const char* name, const char* value);
+
+// The program's arguments in UTF-8, its name first. On Windows they come from the wide command line: main's
+// argv holds them in the ANSI code page, which cannot hold every file name.
+std::vector<std::string> host_Arguments(int argc, const char** argv);
 
 // The local calendar time of `when`, safely from any thread.
 void host_LocalTime(time_t when, tm* out);

@@ -68,6 +68,10 @@ void host_SetEnvironment(const char* name, const char* value) {
   }
 }
 
+std::vector<std::string> host_Arguments(int argc, const char** argv) {
+  return std::vector<std::string>(argv, argv + argc);
+}
+
 void host_LocalTime(time_t when, tm* out) { localtime_r(&when, out); }
 
 const char* host_PlatformName() { return "Linux"; }

@@ -12,12 +12,18 @@
 #include "host/journal/journal.h"
 #include "host/platform.h"
 #include "host/server_inbox.h"
+#include "host/watch.h"
 
 int RtTrazelGame::Main(int argc, const char** argv) {
   // The identity a journal records (a score server asks each game build it holds for it).
   if (argc == 2 && std::strcmp(argv[1], "--build-identity") == 0) {
     std::printf("%s\n", journal_BuildIdentity().c_str());
     return 0;
+  }
+  // A journal to watch: replayed in a scratch folder by this program started again there.
+  if (argc >= 2 && std::strcmp(argv[1], "--watch") == 0) {
+    if (argc != 3) journal_Refuse("watch", "--watch takes one journal: vextrallis --watch FILE");
+    std::exit(watch_Main(host_Arguments(argc, argv)[2]));
   }
   rtFatalInit();  // from the start, a failure reaches the player the fatal way
   journal_StartFromEnvironment();  // VX_RECORD / VX_REPLAY: wraps the backend seam before anything uses it

@@ -2,12 +2,14 @@
 // player's folders hold can be opened; the program's folder comes from GetModuleFileNameW, and a state
 // file is replaced in one step by MoveFileExW, tried again for a moment while another program holds it.
 #include <windows.h>
+#include <shellapi.h>
 
 #include <fcntl.h>
 #include <io.h>
 #include <sys/stat.h>
 
 #include <cstdlib>
+#include <cwchar>
 
 #include "host/platform.h"
 
@@ -125,6 +127,19 @@ bool host_GetEnvironment(const char* name, std::string& value) {
 void host_SetEnvironment(const char* name, const char* value) {
   // An empty value removes the variable for the C runtime's getenv, which is what the game reads.
   _putenv_s(name, value ? value : "");
+}
+
+std::vector<std::string> host_Arguments(int argc, const char** argv) {
+  int count = 0;
+  wchar_t** wide = CommandLineToArgvW(GetCommandLineW(), &count);
+  if (!wide || count != argc) {  // the C runtime split the line another way: keep its reading
+    if (wide) LocalFree(wide);
+    return std::vector<std::string>(argv, argv + argc);
+  }
+  std::vector<std::string> args;
+  for (int i = 0; i < count; ++i) args.push_back(Utf8(wide[i], int(std::wcslen(wide[i]))));
+  LocalFree(wide);
+  return args;
 }
 
 void host_LocalTime(time_t when, tm* out) { localtime_s(out, &when); }
