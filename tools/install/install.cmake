@@ -4,7 +4,9 @@
 # (a home folder or /usr/local, where bin is on the PATH). The desktop entry names the launcher by its
 # full path, so the menu starts the game even where that bin folder is not on the menu's PATH yet.
 # The metainfo lists the game in software centres; the manual page, the licence and the changelog go
-# where Debian keeps them. `cpack -G DEB` turns the same install into a Debian package.
+# where Debian keeps them. A MIME type names the game's journals (*.vxjournal, *.vxjournal.gz as the
+# score server's board sends them), and a second desktop entry, kept out of the menu, opens one with
+# `vextrallis --watch FILE`. `cpack -G DEB` turns the same install into a Debian package.
 include(GNUInstallDirs)
 set(VX_INSTALL_DIR lib/games/vextrallis)
 set(VX_APP_ID org.vextrallis.Vextrallis)
@@ -15,6 +17,7 @@ install(DIRECTORY ${CMAKE_BINARY_DIR}/data DESTINATION ${VX_INSTALL_DIR})
 install(DIRECTORY ${CMAKE_BINARY_DIR}/icons/ DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor)
 install(FILES ${vx_install_src}/${VX_APP_ID}.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 install(FILES ${vx_install_src}/copyright DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/vextrallis)
+install(FILES ${vx_install_src}/${VX_APP_ID}.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/mime/packages)
 
 # Debian keeps manual pages and changelogs compressed, made reproducible (no name, no time stamp).
 set(vx_gz ${CMAKE_BINARY_DIR}/install-gz)
@@ -48,9 +51,25 @@ install(CODE "
     set(vx_exec \"\\\"\${vx_exec}\\\"\")
   endif()
   set(VX_LAUNCHER \"\${vx_exec}\")
-  configure_file(${vx_install_src}/${VX_APP_ID}.desktop.in
-                 \"\${vx_root}/${CMAKE_INSTALL_DATADIR}/applications/${VX_APP_ID}.desktop\" @ONLY)
-  message(STATUS \"Installing: \${vx_root}/${CMAKE_INSTALL_DATADIR}/applications/${VX_APP_ID}.desktop\")")
+  foreach(vx_entry ${VX_APP_ID} ${VX_APP_ID}.Watch)
+    configure_file(${vx_install_src}/\${vx_entry}.desktop.in
+                   \"\${vx_root}/${CMAKE_INSTALL_DATADIR}/applications/\${vx_entry}.desktop\"
+                   @ONLY NO_SOURCE_PERMISSIONS)  # 0644, whatever the checkout's umask made
+    message(STATUS \"Installing: \${vx_root}/${CMAKE_INSTALL_DATADIR}/applications/\${vx_entry}.desktop\")
+  endforeach()
+  # Installed for use (no DESTDIR, as into a home folder), the desktop sees the journal type and its entry
+  # at once: the prefix's MIME database and the desktop entries' MIME cache are made again, where the tools
+  # are. A staged tree (a package) leaves that to the system, whose triggers do it on installation.
+  if(\"\$ENV{DESTDIR}\" STREQUAL \"\")
+    find_program(vx_update_mime update-mime-database)
+    find_program(vx_update_desktop update-desktop-database)
+    if(vx_update_mime)
+      execute_process(COMMAND \${vx_update_mime} \"\${vx_root}/${CMAKE_INSTALL_DATADIR}/mime\")
+    endif()
+    if(vx_update_desktop)
+      execute_process(COMMAND \${vx_update_desktop} \"\${vx_root}/${CMAKE_INSTALL_DATADIR}/applications\")
+    endif()
+  endif()")
 
 set(CPACK_PACKAGE_NAME vextrallis)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
