@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include "host/platform.h"
@@ -58,6 +60,14 @@ class Https : public ::testing::Test {
 
   static std::string Url(const char* host, int port, const char* path = "/") {
     return std::string("https://") + host + ":" + std::to_string(port) + path;
+  }
+
+  // Why a GET to a server of the tests' authority fails when the system's authorities are the trusted ones.
+  static std::string ReasonWithTheSystemsAuthorities() {
+    host_SetEnvironment("SSL_CERT_FILE", nullptr);
+    TlsServer server(TestPki().good, TlsServer::kServe, "HTTP/1.0 200 OK\r\n\r\n");
+    HttpRecorder* target = new HttpRecorder;
+    return Text(Request(target, Url("localhost", server.Port()))->m_Error);
   }
 
   static std::string dir_;
@@ -169,6 +179,20 @@ TEST_F(Https, AReplyLargerThanTheReceiveBufferArrivesWhole) {
   ASSERT_EQ(target->calls, 1);
   EXPECT_EQ(req->p_Status(), 200);
   EXPECT_TRUE(Utf8(req->p_ResponseText()) == body) << "got " << req->p_ResponseText().Length() << " units";
+}
+
+TEST_F(Https, WithoutSslCertFileTheSystemsAuthoritiesAreTrusted) {
+  // The store is read at a process's first TLS connect: a process of its own, without SSL_CERT_FILE
+  // then. The system's store is there and read, and does not hold the tests' authority.
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        vxtest::StdoutToStderr();
+        std::printf("reason: %s\n", ReasonWithTheSystemsAuthorities().c_str());
+        std::fflush(stdout);
+        std::exit(0);
+      },
+      ::testing::ExitedWithCode(0), "reason: certificate refused: unknown authority");
 }
 
 TEST_F(Https, HttpsAddressesGoToPort443UnlessTheyNameAPort) {

@@ -1,8 +1,9 @@
 # The Windows zip: the program, OpenAL32.dll, the data folder, a README for players and the licence
-# texts, with OpenAL Soft's source beside its licence (it is LGPL), and how that DLL was built from it.
+# texts (the program holds GLFW and mbedTLS), with OpenAL Soft's source beside its licence (it is LGPL), and
+# how that DLL was built from it.
 # `cpack -G ZIP` in the build folder writes vextrallis-<version>-win64.zip.
 set(VX_WIN_SOURCES "$ENV{HOME}/.cache/vextrallis/win64" CACHE PATH
-    "Folder holding the GLFW and OpenAL Soft source tarballs the libraries were built from")
+    "Folder holding the GLFW, OpenAL Soft and mbedTLS source tarballs the libraries were built from")
 # The libraries' versions, from the file scripts/windows reads too (NAME=VALUE lines).
 file(STRINGS ${CMAKE_CURRENT_LIST_DIR}/versions vx_version_lines REGEX "^[A-Z0-9_]+=")
 foreach(line IN LISTS vx_version_lines)
@@ -11,12 +12,15 @@ foreach(line IN LISTS vx_version_lines)
 endforeach()
 set(vx_glfw_tar ${VX_WIN_SOURCES}/glfw3_${VX_GLFW_VERSION}.orig.tar.gz)
 set(vx_openal_tar ${VX_WIN_SOURCES}/openal-soft_${VX_OPENAL_VERSION}.orig.tar.gz)
+set(vx_mbedtls_tar ${VX_WIN_SOURCES}/mbedtls_${VX_MBEDTLS_VERSION}.orig.tar.gz)
 set(vx_licence_src ${CMAKE_BINARY_DIR}/licence-src)
-if(EXISTS ${vx_glfw_tar} AND EXISTS ${vx_openal_tar})
+if(EXISTS ${vx_glfw_tar} AND EXISTS ${vx_openal_tar} AND EXISTS ${vx_mbedtls_tar})
   file(ARCHIVE_EXTRACT INPUT ${vx_glfw_tar} DESTINATION ${vx_licence_src} PATTERNS "*/LICENSE.md")
   file(ARCHIVE_EXTRACT INPUT ${vx_openal_tar} DESTINATION ${vx_licence_src} PATTERNS "*/COPYING")
+  file(ARCHIVE_EXTRACT INPUT ${vx_mbedtls_tar} DESTINATION ${vx_licence_src} PATTERNS "*/LICENSE")
   file(GLOB vx_glfw_licence ${vx_licence_src}/*/LICENSE.md)
   file(GLOB vx_openal_licence ${vx_licence_src}/*/COPYING)
+  file(GLOB vx_mbedtls_licence ${vx_licence_src}/*/LICENSE)
 else()
   message(WARNING "No library sources in VX_WIN_SOURCES (${VX_WIN_SOURCES}): the zip cannot be made")
 endif()
@@ -43,9 +47,10 @@ install(FILES ${VX_OPENAL_DLL} DESTINATION .)
 install(DIRECTORY ${CMAKE_BINARY_DIR}/data DESTINATION .)
 install(FILES ${CMAKE_CURRENT_LIST_DIR}/README.txt DESTINATION .)
 install(FILES ${CMAKE_SOURCE_DIR}/LICENSE DESTINATION licenses RENAME vextrallis.txt)
-if(vx_glfw_licence AND vx_openal_licence)
+if(vx_glfw_licence AND vx_openal_licence AND vx_mbedtls_licence)
   install(FILES ${vx_glfw_licence} DESTINATION licenses RENAME glfw.txt)
   install(FILES ${vx_openal_licence} DESTINATION licenses RENAME openal-soft.txt)
+  install(FILES ${vx_mbedtls_licence} DESTINATION licenses RENAME mbedtls.txt)
   install(FILES ${vx_openal_tar} DESTINATION licenses)
 endif()
 install(FILES ${vx_openal_build} DESTINATION licenses RENAME openal-soft-build.txt)
