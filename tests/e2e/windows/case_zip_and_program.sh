@@ -1,6 +1,6 @@
 # The Windows zip and its program, read without running anything. The zip holds one folder,
 # vextrallis-VERSION-win64/, with exactly: vextrallis.exe, OpenAL32.dll, README.txt, the data folder (the
-# build's, file for file), and licenses/ with the game's, GLFW's, OpenAL Soft's and the fonts' licence
+# build's, file for file), and licenses/ with the game's, GLFW's, OpenAL Soft's, mbedTLS's and the fonts' licence
 # texts, the notices of the MinGW-w64 runtime (start-up code, winpthreads) and GCC's runtime that -static
 # links in, OpenAL Soft's source tarball of the very version of the DLL and how the DLL was built from it.
 # The zip's program is the one in the build folder (the same build id), stripped. It is a GUI program (no
@@ -28,7 +28,7 @@ openal=$(python3 "$E2E_WIN_DIR/pe_resources.py" "$WIN_BUILD/OpenAL32.dll" | sed 
 {
   printf '%s\n' vextrallis.exe OpenAL32.dll README.txt licenses/vextrallis.txt licenses/glfw.txt \
     licenses/openal-soft.txt licenses/dejavu-fonts.txt "licenses/openal-soft_$openal.orig.tar.gz" \
-    licenses/openal-soft-build.txt licenses/mingw-w64-runtime.txt licenses/gcc-runtime.txt
+    licenses/openal-soft-build.txt licenses/mingw-w64-runtime.txt licenses/gcc-runtime.txt licenses/mbedtls.txt
   (cd "$WIN_BUILD" && find data -type f)
 } | sed "s|^|$top/|" | sort > "$work/expected"
 unzip -Z1 "$zip" | grep -v '/$' | sort > "$work/listed"
@@ -41,6 +41,7 @@ cmp "$REPO_DIR/LICENSE" "$dir/licenses/vextrallis.txt" || fail "licenses/vextral
 grep -q "GNU LIBRARY GENERAL PUBLIC LICENSE" "$dir/licenses/openal-soft.txt" || fail "licenses/openal-soft.txt is not the LGPL"
 grep -q "Camilla L" "$dir/licenses/glfw.txt" || fail "licenses/glfw.txt is not GLFW's licence"
 grep -q "DejaVu" "$dir/licenses/dejavu-fonts.txt" || fail "licenses/dejavu-fonts.txt is not the fonts' licence"
+grep -q "Apache License" "$dir/licenses/mbedtls.txt" || fail "licenses/mbedtls.txt is not mbedTLS's licence"
 # The source tarball unpacks to that version's tree, whose licence is the one shipped.
 tar -xzf "$dir/licenses/openal-soft_$openal.orig.tar.gz" -C "$work" "openal-soft-$openal/COPYING" ||
   fail "the OpenAL Soft tarball holds no openal-soft-$openal/COPYING"
@@ -72,6 +73,7 @@ system_dll() {
   case $(echo "$1" | tr '[:upper:]' '[:lower:]') in
     kernel32.dll|user32.dll|gdi32.dll|shell32.dll|opengl32.dll|ws2_32.dll|msvcrt.dll|advapi32.dll|ole32.dll|\
     oleaut32.dll|winmm.dll|avrt.dll|shlwapi.dll|imm32.dll|version.dll|setupapi.dll|dsound.dll|ucrtbase.dll|\
+    crypt32.dll|\
     api-ms-win-*) return 0 ;;
   esac
   return 1
