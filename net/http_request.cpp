@@ -24,6 +24,9 @@ void c_HttpRequest::p_Open(const String& method, const String& url, c_IOnHttpReq
   gc_assign(m_OnComplete, onComplete);
   m_Body = nullptr;
   m_BodyLength = 0;
+  m_HeaderLength = 0;
+  m_ContentLength = -1;
+  m_ResponseBytes.clear();
   m_ResponseLines = nullptr;
   m_BytesReceived = 0;
   m_Status = -1;
@@ -51,6 +54,19 @@ void c_HttpRequest::p_Send2(const String& data, const String& mimeType, const St
   p_Send();
 }
 
+void c_HttpRequest::p_AddHeader(const String& line) {
+  if (m_HeaderLines) m_HeaderLines->p_Push(line);
+}
+
+void c_HttpRequest::p_SendBytes(c_DataBuffer* body, int length, const String& mimeType) {
+  const int size = body ? body->length : 0;
+  gc_assign(m_Body, body);
+  m_BodyLength = length < 0 ? 0 : length < size ? length : size;
+  if (mimeType.Length() > 0) m_HeaderLines->p_Push(String("Content-Type: ") + mimeType);
+  m_HeaderLines->p_Push(String("Content-Length: ") + String(m_BodyLength));
+  p_Send();
+}
+
 int c_HttpRequest::p_OnConnectComplete(bool connected, c_Socket* source) {
   if (m_Finished) return 0;
   if (!connected) {
@@ -63,22 +79,33 @@ int c_HttpRequest::p_OnConnectComplete(bool connected, c_Socket* source) {
   String header = m_HeaderLines->p_Join(String("\r\n"));
   // A header longer than the send buffer gets a buffer of its own size rather than being cut short.
   if (header.Length() > m_SendBuffer->length) gc_assign(m_SendBuffer, (new c_DataBuffer)->m_new(header.Length()));
-  int length = m_SendBuffer->p_PokeString(0, header, String("ascii"));
+  m_HeaderLength = m_SendBuffer->p_PokeString(0, header, String("ascii"));
   m_HeaderLines->p_Clear();
-  if (m_Socket && m_Socket->p_IsConnected()) m_Socket->p_SendAsync(m_SendBuffer, 0, length, this);
+  SendFrom(m_SendBuffer, 0, m_HeaderLength);
   ReceiveFrom(0);
   return 0;
 }
 
 int c_HttpRequest::p_OnSendComplete(c_DataBuffer* data, int offset, int count, c_Socket* source) {
-  (void)data;
-  (void)offset;
-  (void)count;
   (void)source;
-  if (m_Finished || m_BodyLength == 0) return 0;
-  if (m_Socket && m_Socket->p_IsConnected()) m_Socket->p_SendAsync(m_Body, 0, m_BodyLength, this);
-  m_BodyLength = 0;
+  // A send that failed stops the sending; the receive then sees the connection end, or times out.
+  if (m_Finished || count <= 0) return 0;
+  // A send that timed out part of the way (a slow peer) goes on from where it stopped.
+  const int next = offset + count;
+  if (data == m_SendBuffer) {
+    if (next < m_HeaderLength) {
+      SendFrom(m_SendBuffer, next, m_HeaderLength);
+    } else if (m_Body && m_BodyLength > 0) {
+      SendFrom(m_Body, 0, m_BodyLength);
+    }
+  } else if (data == m_Body && next < m_BodyLength) {
+    SendFrom(m_Body, next, m_BodyLength);
+  }
   return 0;
+}
+
+void c_HttpRequest::SendFrom(c_DataBuffer* data, int from, int end) {
+  if (m_Socket && m_Socket->p_IsConnected()) m_Socket->p_SendAsync(data, from, end - from, this);
 }
 
 int c_HttpRequest::p_OnReceiveComplete(c_DataBuffer* data, int offset, int count, c_Socket* source) {
@@ -91,9 +118,8 @@ int c_HttpRequest::p_OnReceiveComplete(c_DataBuffer* data, int offset, int count
   } else if (!m_ResponseLines) {
     ReadHeader(offset + count);
   } else {
-    m_BytesReceived += count;
     TakeBody(0, offset + count);
-    ReceiveFrom(m_ReceiveOffset);
+    ReceiveMoreBody();
   }
   return 0;
 }
@@ -123,10 +149,20 @@ void c_HttpRequest::ReadHeader(int end) {
       return;
     }
     m_Status = parts[1].ToInt();
+    // The body's length, when the reply gives it: the request ends when it is in, even when the peer keeps
+    // the connection open.
+    for (int i = 1; i < m_HeaderLines->p_Length(); ++i) {
+      String field = m_HeaderLines->p_Get(i);
+      if (field.ToLower().StartsWith(String("content-length:"))) {
+        String value = field.Slice(15).Trim();
+        bool digits = value.Length() > 0 && value.Length() <= 9;
+        for (int k = 0; k < value.Length() && digits; ++k) digits = value[k] >= '0' && value[k] <= '9';
+        if (digits) m_ContentLength = value.ToInt();
+      }
+    }
     gc_assign(m_ResponseLines, (new c_StringStack)->m_new());
-    m_BytesReceived += end - start;
     TakeBody(start, end);
-    ReceiveFrom(m_ReceiveOffset);
+    ReceiveMoreBody();
     return;
   }
   // The buffer ends inside a line: keep it at the start and receive after it.
@@ -142,12 +178,30 @@ void c_HttpRequest::ReadHeader(int end) {
 
 void c_HttpRequest::TakeBody(int from, int end) {
   const unsigned char* bytes = m_ReceiveBuffer->data;
+  // The bytes not seen before start after the kept tail of the last piece.
+  const int fresh = from == 0 ? m_ReceiveOffset : from;
+  if (m_ContentLength >= 0 && end - fresh > m_ContentLength - m_BytesReceived) {
+    end = fresh + (m_ContentLength - m_BytesReceived);
+  }
+  if (end < fresh) end = fresh;
+  m_BytesReceived += end - fresh;
   // A character split between two receives is decoded whole with the next piece.
   int tail = rt_databuffer_Utf8CutTail(bytes + from, end - from);
   int piece = end - from - tail;
-  if (piece > 0) m_ResponseLines->p_Push(m_ReceiveBuffer->p_PeekString(from, piece, String("utf8")));
+  if (piece > 0) {
+    m_ResponseLines->p_Push(m_ReceiveBuffer->p_PeekString(from, piece, String("utf8")));
+    m_ResponseBytes.append(reinterpret_cast<const char*>(bytes + from), size_t(piece));
+  }
   if (tail > 0) m_ReceiveBuffer->p_CopyBytes(end - tail, m_ReceiveBuffer, 0, tail);
   m_ReceiveOffset = tail;
+}
+
+void c_HttpRequest::ReceiveMoreBody() {
+  if (m_ContentLength >= 0 && m_BytesReceived >= m_ContentLength) {
+    p_Finish();
+  } else {
+    ReceiveFrom(m_ReceiveOffset);
+  }
 }
 
 void c_HttpRequest::ReceiveFrom(int offset) {
@@ -166,7 +220,10 @@ void c_HttpRequest::p_Finish() {
   }
   if (m_ResponseLines) {
     // Bytes of an unfinished UTF-8 sequence left at the end are kept as they are.
-    if (m_ReceiveOffset > 0) m_ResponseLines->p_Push(m_ReceiveBuffer->p_PeekString(0, m_ReceiveOffset, String("utf8")));
+    if (m_ReceiveOffset > 0) {
+      m_ResponseLines->p_Push(m_ReceiveBuffer->p_PeekString(0, m_ReceiveOffset, String("utf8")));
+      m_ResponseBytes.append(reinterpret_cast<const char*>(m_ReceiveBuffer->data), size_t(m_ReceiveOffset));
+    }
     m_ResponseText = m_ResponseLines->p_Join(String());
   }
   if (m_OnComplete) m_OnComplete->p_OnHttpRequestComplete(this);

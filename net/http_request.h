@@ -1,5 +1,7 @@
 // A minimal HTTP/1.0 client on the asynchronous sockets: one request, one response, one completion.
 #pragma once
+#include <string>
+
 #include "net/socket.h"
 #include "net/url.h"
 
@@ -25,12 +27,15 @@ class c_HttpRequest : public Object,
   c_IOnHttpRequestComplete* m_OnComplete = nullptr;
   c_DataBuffer* m_Body = nullptr;
   int m_BodyLength = 0;
+  int m_HeaderLength = 0;  // bytes of the request header in the send buffer
   int m_Status = -1;
+  int m_ContentLength = -1;  // the response's Content-Length, -1 when it gave none
   // Why the request failed, in words a player can read ("cannot reach HOST:PORT", "certificate refused:
   // expired", ...); empty while it goes well and after a reply with a status line.
   String m_Error;
   c_StringStack* m_ResponseLines = nullptr;  // body pieces; null until the response header has ended
   String m_ResponseText;
+  std::string m_ResponseBytes;  // the body's bytes as received, for replies that are not text
   int m_BytesReceived = 0;
   c_StringStack* m_HeaderLines = nullptr;  // request lines before sending; response lines while receiving
   c_Socket* m_Socket = nullptr;
@@ -51,8 +56,15 @@ class c_HttpRequest : public Object,
   void p_Send();
   // Sends `data` as the body, encoded ("utf8" or "ascii"), with Content-Type (when given) and Content-Length.
   void p_Send2(const String& data, const String& mimeType, const String& encoding);
+  // Adds a request header line ("Authorization: Bearer ...", "Content-Encoding: gzip"); after p_Open, before
+  // the send.
+  void p_AddHeader(const String& line);
+  // Sends the first `length` bytes of `body` (kept, not copied; clipped to the buffer) with Content-Type
+  // (when given) and Content-Length. A body larger than one send goes out in as many as it takes.
+  void p_SendBytes(c_DataBuffer* body, int length, const String& mimeType);
   int p_Status() const { return m_Status; }
   String p_ResponseText() const { return m_ResponseText; }
+  const std::string& p_ResponseBytes() const { return m_ResponseBytes; }
 
   int p_OnConnectComplete(bool connected, c_Socket* source) override;
   int p_OnReceiveComplete(c_DataBuffer* data, int offset, int count, c_Socket* source) override;
@@ -66,6 +78,11 @@ class c_HttpRequest : public Object,
   void ReceiveFrom(int offset);
   // Reads header lines from bytes [0, end): ends the request, starts the body, or waits for more.
   void ReadHeader(int end);
-  // Pushes the body bytes [from, end) as one piece, keeping an unfinished UTF-8 sequence for the next one.
+  // Pushes the body bytes [from, end) as one piece, keeping an unfinished UTF-8 sequence for the next one;
+  // bytes past the response's Content-Length are not part of it.
   void TakeBody(int from, int end);
+  // After body bytes arrived: the request ends once Content-Length bytes are in, else receives more.
+  void ReceiveMoreBody();
+  // Queues the send of `data` [from, end).
+  void SendFrom(c_DataBuffer* data, int from, int end);
 };
