@@ -122,7 +122,7 @@ void SwapBuffers() {
   Out().U64(journal_RunningHash());
   In().SwapBuffers();
   Out().Byte(kEventsDone);
-  Out().Flush();  // the frame is whole: hand it to the system
+  Out().MarkWhole();  // the frame is whole: hand it to the system
 }
 void PollEvents() { Delivering(kPollEvents, In().PollEvents); }
 void WaitEvents() { Delivering(kWaitEvents, In().WaitEvents); }

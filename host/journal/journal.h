@@ -10,6 +10,18 @@
 // standard error and a non-zero status, before the game starts and before any state file is touched.
 void journal_StartFromEnvironment();
 
+// The session journal the game records when neither VX_RECORD nor VX_REPLAY is set (the score client's,
+// in its outbox); set before journal_StartFromEnvironment. A file that cannot be written leaves the
+// session unrecorded, with one line on standard error, instead of ending the process.
+void journal_SetSessionPath(const std::string& path);
+// The journal being recorded, for an upload that reads it while it grows: its path ("" when none), the
+// bytes of the file that end at a frame's end (any thread), and the bytes of every record so far (the
+// game's thread). Once the first reaches what the second was, the file holds every record up to then,
+// in whole frames.
+std::string journal_RecordingPath();
+uint64_t journal_WholeBytes();
+uint64_t journal_RecordedBytes();
+
 // Ends the process before the game starts with the line "Vextrallis WHO: TEXT", shown to the player the way
 // the fatal path shows its message (standard error, or a message box on a Windows desktop), and the status
 // of a refused journal (2).

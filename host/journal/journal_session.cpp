@@ -33,6 +33,7 @@ const char* const kSettings[] = {"VX_STATS"};
 JournalWriter g_writer;
 JournalReader g_reader;
 std::string g_journalPath;
+std::string g_sessionPath;
 bool g_recording = false, g_replaying = false, g_headless = false;
 
 [[noreturn]] void Refuse(const char* who, const std::string& text) { journal_Refuse(who, text); }
@@ -61,18 +62,30 @@ void EndRecording() {
   if (!g_recording) return;
   g_recording = false;
   g_writer.Byte(kEnd);
+  g_writer.MarkWhole();
   g_writer.Close();
   std::fprintf(stderr, "Vextrallis journal: %s%s (draw-list hash %016llx)\n", g_journalPath.c_str(),
                g_writer.Failed() ? " is incomplete: writing it failed" : " written",
                (unsigned long long)journal_RunningHash());
 }
 
-void StartRecording(const std::string& path) {
+// `required`: the player asked for this journal (VX_RECORD), so a journal that cannot be written ends the
+// process; otherwise the session goes on unrecorded.
+void StartRecording(const std::string& path, bool required) {
   std::vector<uint8_t> state;
   bool tooBig = false;
   const bool hasState = ReadWhole(kStateFile, state, kMaxStateBytes, tooBig);
-  if (tooBig) Refuse("journal", "the state file is too large to record");
-  if (!g_writer.Open(path.c_str())) Refuse("journal", "cannot write " + path + ": " + std::strerror(errno));
+  std::string problem;
+  if (tooBig) {
+    problem = "the state file is too large to record";
+  } else if (!g_writer.Open(path.c_str())) {
+    problem = "cannot write " + path + ": " + std::strerror(errno);
+  }
+  if (!problem.empty()) {
+    if (required) Refuse("journal", problem);
+    std::fprintf(stderr, "Vextrallis journal: %s; this session is not recorded\n", problem.c_str());
+    return;
+  }
   g_journalPath = path;
 
   journal::Header header;
@@ -169,6 +182,15 @@ void journal_StartFromEnvironment() {
   const bool recording = host_GetEnvironment("VX_RECORD", record) && !record.empty();
   const bool replaying = host_GetEnvironment("VX_REPLAY", replay) && !replay.empty();
   if (recording && replaying) Refuse("replay", "VX_RECORD and VX_REPLAY cannot be used together");
-  if (recording) StartRecording(record);
+  if (recording) StartRecording(record, true);
   if (replaying) StartReplay(replay, Set(std::getenv("VX_HEADLESS")));
+  if (!recording && !replaying && !g_sessionPath.empty()) StartRecording(g_sessionPath, false);
 }
+
+void journal_SetSessionPath(const std::string& path) { g_sessionPath = path; }
+
+std::string journal_RecordingPath() { return g_recording ? g_journalPath : std::string(); }
+
+uint64_t journal_WholeBytes() { return g_writer.WholeBytes(); }
+
+uint64_t journal_RecordedBytes() { return g_writer.RecordedBytes(); }

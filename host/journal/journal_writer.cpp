@@ -17,6 +17,8 @@ bool JournalWriter::Open(const char* path) {
   m_fd = host_CreateRawFile(path);
   m_failed = m_fd < 0;
   m_used = 0;
+  m_fileBytes = 0;
+  m_whole.store(0, std::memory_order_release);
   m_published.store(0, std::memory_order_relaxed);
   Give();
   return m_fd >= 0;
@@ -24,7 +26,13 @@ bool JournalWriter::Open(const char* path) {
 
 bool JournalWriter::Drain() {
   if (!Take()) return false;
-  if (m_fd >= 0 && !m_failed && m_used > 0 && !host_WriteRaw(m_fd, m_buffer, m_used)) m_failed = true;
+  if (m_fd >= 0 && !m_failed && m_used > 0) {
+    if (host_WriteRaw(m_fd, m_buffer, m_used)) {
+      m_fileBytes += m_used;
+    } else {
+      m_failed = true;
+    }
+  }
   m_used = 0;
   // Seen by the fatal path together with the file's release below: it never writes these bytes again.
   m_published.store(0, std::memory_order_relaxed);
@@ -34,6 +42,12 @@ bool JournalWriter::Drain() {
 
 void JournalWriter::Flush() {
   if (m_used) Drain();
+}
+
+void JournalWriter::MarkWhole() {
+  Flush();
+  // After a failed write the file ends where that write left it: what was whole before stays so.
+  if (!m_failed) m_whole.store(m_fileBytes, std::memory_order_release);
 }
 
 void JournalWriter::Close() {

@@ -30,6 +30,14 @@ class JournalWriter {
   bool Failed() const { return m_failed; }
   bool IsOpen() const { return m_fd >= 0; }
 
+  // Writes out what is buffered and publishes the file's length as whole: the records so far end a frame
+  // (or the journal). A reader on another thread may take that many bytes of the file as they are.
+  void MarkWhole();
+  // The file's bytes up to the last MarkWhole; any thread.
+  uint64_t WholeBytes() const { return m_whole.load(std::memory_order_acquire); }
+  // The bytes of every record so far, on the file or still buffered; the writing thread's.
+  uint64_t RecordedBytes() const { return m_fileBytes + m_used; }
+
   // The fatal path's flush: callable from any thread and from a signal handler, while the writing thread
   // may be in the middle of a record or of a write to the file. It only loads and swaps atomics and
   // writes the file (no allocation, no lock, no stdio). It writes what was published and keeps the file
@@ -86,6 +94,8 @@ class JournalWriter {
   int m_version = journal::kVersion;
   int m_fd = -1;
   bool m_failed = false;
+  uint64_t m_fileBytes = 0;            // what the writing thread's writes put on the file
+  std::atomic<uint64_t> m_whole{0};    // m_fileBytes at the last MarkWhole
   size_t m_used = 0;                   // the writing thread's own count
   std::atomic<size_t> m_published{0};  // m_used, for the fatal path: these bytes are written and whole
   std::atomic<int> m_owner{kFree};
