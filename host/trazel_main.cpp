@@ -13,6 +13,8 @@
 #include "host/platform.h"
 #include "host/server_inbox.h"
 #include "host/watch.h"
+#include "online/online.h"
+#include "online/online_setup.h"
 
 int RtTrazelGame::Main(int argc, const char** argv) {
   // The identity a journal records (a score server asks each game build it holds for it).
@@ -26,6 +28,10 @@ int RtTrazelGame::Main(int argc, const char** argv) {
     std::exit(watch_Main(host_Arguments(argc, argv)[2]));
   }
   rtFatalInit();  // from the start, a failure reaches the player the fatal way
+  // Online scores: with a score server configured the session is recorded into the client's outbox. Its
+  // stop is registered before the journal's end, so it runs after it, when the journal is whole.
+  online_PrepareSession();
+  std::atexit(online_Stop);
   journal_StartFromEnvironment();  // VX_RECORD / VX_REPLAY: wraps the backend seam before anything uses it
   // A session token handed over by whoever opened a score-server session for this run (a scripted
   // client); it reaches the game as the server's message, through the journal.
@@ -53,6 +59,7 @@ int RtTrazelGame::Main(int argc, const char** argv) {
     gc_init();
     rtInit();
     gc_mark();
+    online_Start();  // after rtInit, which gives the event pump the list of sources the client joins
     rtMain();
   } catch (ThrowableObject* ex) {
     glfwTerminate();

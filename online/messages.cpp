@@ -1,0 +1,38 @@
+// Posting to the server inbox with a small waiting line, and fitting a fate to one line.
+#include "online/messages.h"
+
+#include "host/server_inbox.h"
+
+void OnlinePoster::Post(const std::string& text) {
+  waiting_.push_back(text);
+  Flush();
+}
+
+void OnlinePoster::Flush() {
+  while (!waiting_.empty() && host_PostServerMessage(waiting_.front().data(), waiting_.front().size())) {
+    waiting_.pop_front();
+  }
+}
+
+std::string online_FateMessage(const std::string& text) {
+  // Counts characters, not bytes: a UTF-8 sequence's continuation bytes (10xxxxxx) start none.
+  int chars = 0;
+  for (size_t i = 0; i < text.size(); ++i) {
+    if ((static_cast<unsigned char>(text[i]) & 0xC0) == 0x80) continue;
+    if (++chars == kFateChars && i + 1 < text.size()) {
+      // This character's place goes to the ellipsis, if more follows it.
+      size_t end = i + 1;
+      while (end < text.size() && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) ++end;
+      if (end < text.size()) return "fate " + text.substr(0, i) + "\xE2\x80\xA6";
+    }
+  }
+  return "fate " + text;
+}
+
+std::string online_NotProvenMessage(const std::string& reason) {
+  std::string line = reason.substr(0, reason.find('\n'));
+  for (char& c : line) {
+    if (static_cast<unsigned char>(c) < 0x20) c = ' ';
+  }
+  return online_FateMessage("not proven: " + line);
+}
