@@ -240,9 +240,9 @@ void c_OnlineClient::p_WantWorldTop(int difficulty) {
   if (!m_World[difficulty].empty()) m_Poster.Post(m_World[difficulty]);
   if (!m_On) return;
   FetchWorld(difficulty);
-  // The title is a moment to try again for a session that could not be opened, as long as no run of this
-  // start was filed without one (the server would refuse every later run of this journal).
-  if (m_Session.empty() && !m_SessionAsked && m_Runs == 0 &&
+  // The title is a moment to try again for a session that could not be opened (the runs filed before it
+  // are not ranked; the server ranks only those after its token).
+  if (m_Session.empty() && !m_SessionAsked &&
       Clock::now() - m_SessionTried > std::chrono::seconds(kSessionRetrySeconds)) {
     OpenSession();
   }

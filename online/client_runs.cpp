@@ -25,10 +25,11 @@ void c_OnlineClient::Fate(int run, const std::string& message) {
 void c_OnlineClient::p_RunFiled(int difficulty, int score) {
   if (!m_Active) return;
   const int id = ++m_Runs;
-  // A run without its notice stays in the journal, where the server counts it: every later upload of
-  // this journal would be refused.
+  // The server ranks only the runs filed after the session's token reached the game, and matches its
+  // notices to them in order. A run before any token is simply not ranked; a run after the token without
+  // its notice would leave every later run of this journal without its own, so none is uploaded.
   if (!m_On) {
-    m_Unprovable = true;
+    if (!m_Session.empty()) m_Unprovable = true;
     return;
   }
   if (m_JournalPath.empty()) {
@@ -36,16 +37,15 @@ void c_OnlineClient::p_RunFiled(int difficulty, int score) {
     return;
   }
   if (m_Session.empty()) {
-    m_Unprovable = true;
     Log("run filed without a session: not ranked");
     Fate(id, online_FateMessage("offline: not ranked (no server session)"));
     return;
   }
   if (m_Unprovable) {
-    // The journal holds a run the server never heard of (played while online scores were off or out of
-    // reach): the server refuses every upload of it, so none is made.
+    // The journal holds a run after the token that the server never heard of (played while online scores
+    // were off, or its notice was lost): the server refuses every upload of it, so none is made.
     Log("run filed after a run the server never heard of: not ranked");
-    Fate(id, online_NotProvenMessage("runs played offline earlier"));
+    Fate(id, online_NotProvenMessage("earlier run unannounced"));
     return;
   }
   Run run;

@@ -60,14 +60,20 @@ Verdict Verify(const Claim& claim, const GameBuilds& builds, const ReplayLimits&
   }
   if (report.runs.empty()) return Replayed("the journal holds no filed run");
 
+  // A run filed before the token reached the game was played before this session could vouch for it:
+  // it is not ranked, and it takes no notice (a player may play offline first and turn online scores on
+  // later in the same start). Every run after the token must have had its notice, in order.
+  std::vector<ReportRun> vouched;
+  for (const ReportRun& run : report.runs) {
+    if (run.frame >= token->frame) vouched.push_back(run);
+  }
+  if (vouched.empty()) return Replayed("the journal holds no run filed after the session's token reached the game");
   std::vector<double> notices = claim.filedNotices;
   std::sort(notices.begin(), notices.end());
-  for (size_t i = 0; i < report.runs.size(); ++i) {
-    const ReportRun& run = report.runs[i];
+  for (size_t i = 0; i < vouched.size(); ++i) {
+    const ReportRun& run = vouched[i];
     const std::string which = "run " + std::to_string(i + 1);
-    // A run filed before the token reached the game was played before this session could vouch for it.
-    if (run.frame < token->frame) return Replayed(which + " was filed before the session's token reached the game");
-    if (i >= notices.size()) return Replayed("no run-filed notice came in for " + which);
+    if (i >= notices.size()) return Replayed("no run-filed notice came in for " + which + " after the token");
     const double gameTime = run.clock - token->clock;
     const double realTime = notices[i] - claim.session.issuedAt;
     if (gameTime < realTime - (margin.seconds + margin.share * realTime)) {
@@ -81,7 +87,7 @@ Verdict Verify(const Claim& claim, const GameBuilds& builds, const ReplayLimits&
   v.build = report.build;
   v.frames = report.frames;
   v.hash = report.hash;
-  for (const ReportRun& run : report.runs) v.runs.push_back(FiledRun{run.difficulty, run.score, run.frame, run.seconds});
+  for (const ReportRun& run : vouched) v.runs.push_back(FiledRun{run.difficulty, run.score, run.frame, run.seconds});
   return v;
 }
 

@@ -91,9 +91,9 @@ TEST_F(VerifyVerification, Refusals) {
        "the journal does not carry this session's token"},
       {"no runs", MakeClaim(Journal("good", Report(token)), {1011}), "the journal holds no filed run"},
       {"no notice for run 2", MakeClaim(Journal("good", Report(token + run + "run 1 5 900 16 4\n")), {1011}),
-       "no run-filed notice came in for run 2"},
-      {"run before the token", MakeClaim(Journal("good", Report("run 1 100 20 0.3 9\n" + token)), {1011}),
-       "run 1 was filed before the session's token reached the game"},
+       "no run-filed notice came in for run 2 after the token"},
+      {"only a run before the token", MakeClaim(Journal("good", Report("run 1 100 20 0.3 9\n" + token)), {1011}),
+       "the journal holds no run filed after the session's token reached the game"},
       {"slow game", MakeClaim(Journal("good", Report(token + "run 1 100 600 42.2 30\n")), {1080.5}),
        "the journal's clock ran 41.2 s between the token and run 1, but 80.5 s passed on the server: the game ran "
        "slow"},
@@ -104,6 +104,17 @@ TEST_F(VerifyVerification, Refusals) {
     EXPECT_EQ(v.reason.substr(0, c.reason.size()), c.reason) << c.what << ": " << v.reason;
     EXPECT_TRUE(v.runs.empty()) << c.what;
   }
+}
+
+TEST_F(VerifyVerification, RanksOnlyTheRunsAfterTheToken) {
+  // A run played offline before online scores were turned on, then the token, then a run with its notice:
+  // the first is not ranked and takes no notice, the second is ranked.
+  const std::string report = Report("run 1 700 300 20 19\nmessage 400 40 token t0k3n\nrun 2 1500 3630 100 58\n");
+  const Verdict v = Check(MakeClaim(Journal("good", report), {1062}));
+  ASSERT_TRUE(v.verified) << v.reason;
+  ASSERT_EQ(v.runs.size(), 1u);
+  EXPECT_EQ(v.runs[0].score, 1500);
+  EXPECT_EQ(v.runs[0].frame, 3630);
 }
 
 TEST_F(VerifyVerification, TellsTheServersFaultsApart) {
