@@ -29,7 +29,33 @@ std::string online_FateMessage(const std::string& text) {
   return "fate " + text;
 }
 
+namespace {
+
+// The score server's reasons are written for its log and its pages; the game's display has room for a few
+// words. A reason that holds one of these phrases is shown as the short form beside it.
+struct ShortReason {
+  const char* phrase;
+  const char* shortForm;
+};
+constexpr ShortReason kShortReasons[] = {
+    {"the game ran slow", "clock ran slow"},
+    {"diverged", "replay diverged"},
+    {"does not hold", "unknown game build"},
+    {"does not carry this session's token", "no session token"},
+    {"no run-filed notice", "run not announced"},
+    {"holds no run", "no run filed"},
+    {"holds no filed run", "no run filed"},
+    {"stops inside frame", "journal cut short"},
+    {"damaged", "journal damaged"},
+    {"limit", "replay over its limits"},
+};
+
+}  // namespace
+
 std::string online_NotProvenMessage(const std::string& reason) {
+  for (const ShortReason& r : kShortReasons) {
+    if (reason.find(r.phrase) != std::string::npos) return online_FateMessage(std::string("not proven: ") + r.shortForm);
+  }
   std::string line = reason.substr(0, reason.find('\n'));
   for (char& c : line) {
     if (static_cast<unsigned char>(c) < 0x20) c = ' ';

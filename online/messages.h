@@ -20,5 +20,6 @@ class OnlinePoster {
 // text, the last one an ellipsis when it was cut.
 constexpr int kFateChars = 40;
 std::string online_FateMessage(const std::string& text);
-// "fate not proven: REASON", the reason shortened the same way (a first line of it only).
+// "fate not proven: REASON": the short form of a reason the score server gives, or else the first line of
+// the reason, cut the same way.
 std::string online_NotProvenMessage(const std::string& reason);

@@ -151,8 +151,25 @@ TEST(OnlineFate, ALongReasonIsCutToOneLineOfTheDisplay) {
   const std::string forty = std::string(39, 'x') + "\xC3\xA9";  // exactly 40 characters: kept whole
   EXPECT_EQ(online_FateMessage(forty), "fate " + forty);
   EXPECT_EQ(online_FateMessage(forty + "y"), "fate " + std::string(39, 'x') + "\xE2\x80\xA6");
-  EXPECT_EQ(online_NotProvenMessage("the journal's clock ran 12.0 s between the token and run 1\nmore"),
-            "fate not proven: the journal's clock ran 12.\xE2\x80\xA6");
+  EXPECT_EQ(online_NotProvenMessage("the score server cannot be reached, nor can anything else today\nmore"),
+            "fate not proven: the score server cannot be \xE2\x80\xA6");
+}
+
+TEST(OnlineFate, TheServersReasonsAreShownShort) {
+  const struct {
+    const char* reason;
+    const char* shown;
+  } cases[] = {
+      {"the journal's clock ran 9.1 s between the token and run 1, but 18.3 s passed on the server: the game ran slow",
+       "fate not proven: clock ran slow"},
+      {"Vextrallis replay: diverged at frame 9", "fate not proven: replay diverged"},
+      {"recorded by a build this server does not hold (build 0a1b2c)", "fate not proven: unknown game build"},
+      {"the journal does not carry this session's token", "fate not proven: no session token"},
+      {"no run-filed notice came in for run 2 after the token", "fate not proven: run not announced"},
+      {"the journal is refused: damaged at byte 87102 (frame 408)", "fate not proven: journal damaged"},
+      {"no verdict yet", "fate not proven: no verdict yet"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(online_NotProvenMessage(c.reason), c.shown) << c.reason;
 }
 
 }  // namespace

@@ -65,12 +65,10 @@ TEST_F(ClientServer, ARegisteredPlayersRunIsNoticedUploadedAndRankedFirstInTheWo
   game.FileRun(2, 100);
   EXPECT_EQ(game.Await("fate World #"), "fate World #2");
 
-  // A replay that does not match refuses the next run, with the replay's reason cut to one line.
+  // A replay that does not match refuses the next run, with the replay's reason in a few words.
   game.Frame([] { glfwSetWindowTitle("diverge-here"); });
   game.FileRun(2, 100);
-  const std::string refused = game.Await("fate not proven");
-  EXPECT_EQ(refused.compare(0, 36, "fate not proven: diverged in frame 7"), 0) << refused;
-  EXPECT_EQ(refused.size(), 5u + 39u + 3u) << refused;  // 39 characters and an ellipsis
+  EXPECT_EQ(game.Await("fate not proven"), "fate not proven: replay diverged");
 }
 
 TEST_F(ClientServer, TheCachedWorldTopTenIsPostedFirstAlsoWithTheServerGone) {
