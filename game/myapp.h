@@ -200,6 +200,9 @@ class c_MyApp : public c_App, public c_IOnHttpRequestComplete {
   int p_Oval(float x, float y, float rx, float ry);
   int p_Line(float x1, float y1, float x2, float y2);
   int p_Text(float x, float y, String s, float alignX, float alignY, int fontOffset);
+  // p_Text of plain characters the font draws, without escapes or line breaks; allocates nothing.
+  int p_PlainText(float x, float y, const char* s, float alignX, float alignY, int fontOffset);
+  float p_PlainTextWidth(const char* s);  // the advances of its characters at the current size
   String p_rstr(int value, int digits, String pad);
   String p_rstr2(int value, String pad);  // p_rstr with 8 digits, the count of the score display
 

@@ -2,6 +2,7 @@
 // deferred draw list, and bitmap-font text with controller-icon escapes. Nothing here touches the graphics
 // module; the render replays the list (render.cpp).
 #include <cmath>
+#include <cstring>
 
 #include "game/game_math.h"
 #include "game/myapp.h"
@@ -66,6 +67,7 @@ struct SpacedText {
   const String& s;
   int Length() const { return s.Length() + 1; }
   int At(int i) const { return (i <= 0 || i > s.Length()) ? (i == 0 ? ' ' : 0) : s[i - 1]; }
+  static constexpr bool kEscapes = true;
 };
 
 }  // namespace
@@ -173,30 +175,45 @@ int c_MyApp::p_Line(float x1, float y1, float x2, float y2) {
   return 0;
 }
 
-int c_MyApp::p_Text(float x, float y, String s, float alignX, float alignY, int fontOffset) {
-  SpacedText t{s};
+namespace {
+
+// Plain characters of the game's own texts (already limited to what the font draws): one leading space,
+// then the bytes; no escapes and no line breaks, so a backslash is only a backslash.
+struct PlainText {
+  const char* s;
+  int length;
+  int At(int i) const { return (i <= 0 || i > length) ? (i == 0 ? ' ' : 0) : static_cast<unsigned char>(s[i - 1]); }
+  int Length() const { return length + 1; }
+  static constexpr bool kEscapes = false;
+};
+
+}  // namespace
+
+// Lays out one text: glyph by glyph from the span's start, which the alignment places around (x, y).
+template <typename Text>
+static int LayOutText(c_MyApp* a, float x, float y, const Text& t, float alignX, float alignY, int fontOffset) {
   const int n = t.Length();
   int gw = 0, gh = 0;
-  if (m_FontSlot >= 0 && m_FontSlot < 100) {
-    gw = m_ImageInfo[3 * m_FontSlot];
-    gh = m_ImageInfo[3 * m_FontSlot + 1];
+  if (a->m_FontSlot >= 0 && a->m_FontSlot < 100) {
+    gw = a->m_ImageInfo[3 * a->m_FontSlot];
+    gh = a->m_ImageInfo[3 * a->m_FontSlot + 1];
   }
 
   // Measure the span from the leading space to the last character.
   int w = 0;
   for (int i = 0; i <= n - 2; ++i) {
     int adjust;
-    if (t.At(i) == kIconEscape) {
+    if (Text::kEscapes && t.At(i) == kIconEscape) {
       ++i;
       adjust = 2;
     } else {
       adjust = Spacing(t.At(i));
     }
-    w = int(float(w) + float(adjust + gw) * m_SizeX);
+    w = int(float(w) + float(adjust + gw) * a->m_SizeX);
   }
 
-  const float A = -m_Rot;
-  const float H = float(gh) * m_SizeY;
+  const float A = -a->m_Rot;
+  const float H = float(gh) * a->m_SizeY;
   const float ya = (alignY - 1.0f) * 0.5f;
   const float x0 = std::sin((A - 90.0f) * kDegToRad) * float(w) * alignX * 0.5f + x + std::sin(A * kDegToRad) * H * ya;
   const float y0 = y - alignX * 0.5f * std::cos((A - 90.0f) * kDegToRad) * float(w) - ya * H * std::cos(A * kDegToRad);
@@ -207,13 +224,13 @@ int c_MyApp::p_Text(float x, float y, String s, float alignX, float alignY, int 
   int i = 0;
   while (i < n) {
     int frame, adjust;
-    if (t.At(i) == kIconEscape) {
+    if (Text::kEscapes && t.At(i) == kIconEscape) {
       ++i;
       IconGlyph icon = IconFor(t.At(i));
-      if (m_ControlMode == 1 && icon.pressed >= 0 && rt_app_Millisecs() % 500 < 200) {
+      if (a->m_ControlMode == 1 && icon.pressed >= 0 && rt_app_Millisecs() % 500 < 200) {
         frame = icon.pressed;
       } else {
-        frame = icon.normal + (m_ControlMode == 0 ? 16 : 0);
+        frame = icon.normal + (a->m_ControlMode == 0 ? 16 : 0);
       }
       adjust = icon.spacing;
     } else {
@@ -221,24 +238,39 @@ int c_MyApp::p_Text(float x, float y, String s, float alignX, float alignY, int 
       adjust = Spacing(t.At(i));
     }
     // The two characters backslash and n start a new line.
-    if (t.At(i) == '\\' && i + 1 < n && t.At(i + 1) == 'n') {
+    if (Text::kEscapes && t.At(i) == '\\' && i + 1 < n && t.At(i + 1) == 'n') {
       ++line;
       i += 2;
-      float L = float(line) * float(adjust + gh) * m_SizeY;
-      float G = float(adjust + gw) * m_SizeX;
+      float L = float(line) * float(adjust + gh) * a->m_SizeY;
+      float G = float(adjust + gw) * a->m_SizeX;
       px = x0 + std::sin((180.0f + A) * kDegToRad) * L + advX * G;
       py = y0 - L * std::cos((180.0f + A) * kDegToRad);
       continue;
     }
     ++i;
-    if (frame >= 1 && frame <= 127) p_DrawImg(m_FontSlot + fontOffset, px, py, float(frame));
+    if (frame >= 1 && frame <= 127) a->p_DrawImg(a->m_FontSlot + fontOffset, px, py, float(frame));
     if (frame != -32) {
-      float G = float(adjust + gw) * m_SizeX;
+      float G = float(adjust + gw) * a->m_SizeX;
       px += advX * G;
       py -= advY * G;
     }
   }
   return 0;
+}
+
+int c_MyApp::p_Text(float x, float y, String s, float alignX, float alignY, int fontOffset) {
+  return LayOutText(this, x, y, SpacedText{s}, alignX, alignY, fontOffset);
+}
+
+int c_MyApp::p_PlainText(float x, float y, const char* s, float alignX, float alignY, int fontOffset) {
+  return LayOutText(this, x, y, PlainText{s, int(std::strlen(s))}, alignX, alignY, fontOffset);
+}
+
+float c_MyApp::p_PlainTextWidth(const char* s) {
+  const int gw = (m_FontSlot >= 0 && m_FontSlot < 100) ? m_ImageInfo[3 * m_FontSlot] : 0;
+  float w = 0.0f;
+  for (const char* c = s; *c; ++c) w += float(Spacing(static_cast<unsigned char>(*c)) + gw) * m_SizeX;
+  return w;
 }
 
 String c_MyApp::p_rstr(int value, int digits, String pad) {

@@ -147,6 +147,35 @@ TEST_F(ToolkitTest, BackslashNStartsALineOneGlyphLower) {
   EXPECT_FLOAT_EQ(recs[1].y, y0);
 }
 
+TEST_F(ToolkitTest, PlainTextLaysOutAsTextButTakesABackslashAsItIs) {
+  // The same glyphs, in the same places, for text without escapes; with every alignment and a size.
+  for (float align : {0.0f, 1.0f, 2.0f}) {
+    SCOPED_TRACE(align);
+    app->p_CLS2D(kNoValue, 0, 0, 0);
+    app->p_SetSize(1.5f);
+    app->p_Text(30, 40, String("Wim #17 ..."), align, align, 0);
+    auto text = ImageRecords();
+    app->p_CLS2D(kNoValue, 0, 0, 0);
+    app->p_SetSize(1.5f);
+    app->p_PlainText(30, 40, "Wim #17 ...", align, align, 0);
+    auto plain = ImageRecords();
+    ASSERT_EQ(plain.size(), text.size());
+    for (size_t i = 0; i < text.size(); ++i) {
+      EXPECT_EQ(plain[i].frame, text[i].frame);
+      EXPECT_FLOAT_EQ(plain[i].x, text[i].x);
+      EXPECT_FLOAT_EQ(plain[i].y, text[i].y);
+    }
+    // Its width is the advances of its characters: W 1 wider, i 3 narrower than the font's 7.
+    EXPECT_FLOAT_EQ(app->p_PlainTextWidth("Wi"), 1.5f * (8 + 4));
+  }
+  app->p_CLS2D(kNoValue, 0, 0, 0);
+  app->p_PlainText(0, 0, "a\\nb", 0, 0, 0);
+  auto recs = ImageRecords();
+  ASSERT_EQ(recs.size(), 4u) << "no line break: the backslash and the n are drawn";
+  EXPECT_EQ(recs[1].frame, '\\' - 32);
+  EXPECT_FLOAT_EQ(recs[3].y, recs[0].y);
+}
+
 TEST_F(ToolkitTest, RotatedTextRunsAlongTheAngle) {
   app->p_SetRot(90);
   app->p_Text(0, 0, String("AB"), 0, 0, 0);
