@@ -12,25 +12,7 @@
 #include <cwchar>
 
 #include "host/platform.h"
-
-namespace {
-
-std::wstring Wide(const std::string& utf8) {
-  if (utf8.empty()) return std::wstring();
-  int n = MultiByteToWideChar(CP_UTF8, 0, utf8.data(), int(utf8.size()), nullptr, 0);
-  std::wstring out(size_t(n > 0 ? n : 0), L'\0');
-  if (n > 0) MultiByteToWideChar(CP_UTF8, 0, utf8.data(), int(utf8.size()), &out[0], n);
-  return out;
-}
-
-std::string Utf8(const wchar_t* wide, int length) {
-  int n = WideCharToMultiByte(CP_UTF8, 0, wide, length, nullptr, 0, nullptr, nullptr);
-  std::string out(size_t(n > 0 ? n : 0), '\0');
-  if (n > 0) WideCharToMultiByte(CP_UTF8, 0, wide, length, &out[0], n, nullptr, nullptr);
-  return out;
-}
-
-}  // namespace
+#include "host/win32_wide.h"
 
 bool host_ProgramFolder(std::string& folder) {
   // Long paths: up to 32767 units; the buffer grows until the name fits.
@@ -51,18 +33,18 @@ bool host_ProgramFolder(std::string& folder) {
   for (wchar_t& c : path) {
     if (c == L'\\') c = L'/';
   }
-  folder = Utf8(path.data(), int(slash));
+  folder = host_Utf8(path.data(), size_t(slash));
   return true;
 }
 
 FILE* host_OpenFile(const std::string& path, const char* mode) {
-  return _wfopen(Wide(path).c_str(), Wide(mode).c_str());
+  return _wfopen(host_Wide(path).c_str(), host_Wide(mode).c_str());
 }
 
 bool host_SyncFile(FILE* file) { return _commit(_fileno(file)) == 0; }
 
 bool host_ReplaceFile(const std::string& from, const std::string& to) {
-  const std::wstring source = Wide(from), target = Wide(to);
+  const std::wstring source = host_Wide(from), target = host_Wide(to);
   // A virus scanner or a folder-syncing program may hold the state file open for a moment; replacing a
   // file held open that way fails with "access denied" (or a sharing or lock violation) and succeeds a
   // little later, so those are tried again for about half a second. Anything else fails at once. (In a
@@ -77,7 +59,7 @@ bool host_ReplaceFile(const std::string& from, const std::string& to) {
   }
 }
 
-void host_RemoveFile(const std::string& path) { _wunlink(Wide(path).c_str()); }
+void host_RemoveFile(const std::string& path) { _wunlink(host_Wide(path).c_str()); }
 
 // Windows has no call that makes a folder's entries durable the way fsync of a folder does on POSIX
 // systems. MOVEFILE_WRITE_THROUGH only waits for a move that had to copy the file to another volume;
@@ -86,7 +68,7 @@ void host_RemoveFile(const std::string& path) { _wunlink(Wide(path).c_str()); }
 void host_SyncCurrentFolder() {}
 
 int host_CreateRawFile(const char* path) {
-  return _wopen(Wide(path).c_str(), _O_WRONLY | _O_CREAT | _O_TRUNC | _O_BINARY | _O_NOINHERIT, _S_IREAD | _S_IWRITE);
+  return _wopen(host_Wide(path).c_str(), _O_WRONLY | _O_CREAT | _O_TRUNC | _O_BINARY | _O_NOINHERIT, _S_IREAD | _S_IWRITE);
 }
 
 bool host_WriteRaw(int fd, const void* data, size_t size) {
@@ -106,7 +88,7 @@ void host_CloseRaw(int fd) { _close(fd); }
 bool host_GetEnvironment(const char* name, std::string& value) {
   // The process's own UTF-16 block: msvcrt's _wgetenv in a program entered by main builds its wide copy
   // from the ANSI one, and would have lost the same characters.
-  const std::wstring wideName = Wide(name);
+  const std::wstring wideName = host_Wide(name);
   std::wstring wide(256, L'\0');
   for (;;) {
     SetLastError(ERROR_SUCCESS);
@@ -117,7 +99,7 @@ bool host_GetEnvironment(const char* name, std::string& value) {
       return true;
     }
     if (n < wide.size()) {
-      value = Utf8(wide.data(), int(n));
+      value = host_Utf8(wide.data(), size_t(n));
       return true;
     }
     wide.resize(n);  // n counts the terminating zero when the buffer was too small
@@ -137,7 +119,7 @@ std::vector<std::string> host_Arguments(int argc, const char** argv) {
     return std::vector<std::string>(argv, argv + argc);
   }
   std::vector<std::string> args;
-  for (int i = 0; i < count; ++i) args.push_back(Utf8(wide[i], int(std::wcslen(wide[i]))));
+  for (int i = 0; i < count; ++i) args.push_back(host_Utf8(wide[i]));
   LocalFree(wide);
   return args;
 }

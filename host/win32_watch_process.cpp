@@ -6,24 +6,9 @@
 #include <cwchar>
 
 #include "host/watch_process.h"
+#include "host/win32_wide.h"
 
 namespace {
-
-std::wstring Wide(const std::string& utf8) {
-  if (utf8.empty()) return std::wstring();
-  int n = MultiByteToWideChar(CP_UTF8, 0, utf8.data(), int(utf8.size()), nullptr, 0);
-  std::wstring out(size_t(n > 0 ? n : 0), L'\0');
-  if (n > 0) MultiByteToWideChar(CP_UTF8, 0, utf8.data(), int(utf8.size()), &out[0], n);
-  return out;
-}
-
-std::string Utf8(const std::wstring& wide) {
-  if (wide.empty()) return std::string();
-  int n = WideCharToMultiByte(CP_UTF8, 0, wide.data(), int(wide.size()), nullptr, 0, nullptr, nullptr);
-  std::string out(size_t(n > 0 ? n : 0), '\0');
-  if (n > 0) WideCharToMultiByte(CP_UTF8, 0, wide.data(), int(wide.size()), &out[0], n, nullptr, nullptr);
-  return out;
-}
 
 // The system's text for an error code, on one line.
 std::string Reason(DWORD code) {
@@ -36,7 +21,7 @@ std::string Reason(DWORD code) {
   while (!reason.empty() && (reason.back() == L'\n' || reason.back() == L'\r' || reason.back() == L'.')) {
     reason.pop_back();
   }
-  return Utf8(reason);
+  return host_Utf8(reason);
 }
 
 void RemoveTree(const std::wstring& folder) {
@@ -99,23 +84,23 @@ bool watch_MakeScratchFolder(std::string& folder, std::string& error) {
     std::swprintf(name, sizeof name / sizeof name[0], L"vextrallis-watch.%llx", seed + i);
     const std::wstring path = base + name;
     if (CreateDirectoryW(path.c_str(), nullptr)) {
-      folder = Utf8(path);
+      folder = host_Utf8(path);
       return true;
     }
     if (GetLastError() != ERROR_ALREADY_EXISTS) {
-      error = Utf8(path) + ": " + Reason(GetLastError());
+      error = host_Utf8(path) + ": " + Reason(GetLastError());
       return false;
     }
   }
-  error = Utf8(base) + ": no free name for a scratch folder";
+  error = host_Utf8(base) + ": no free name for a scratch folder";
   return false;
 }
 
-void watch_RemoveScratchFolder(const std::string& folder) { RemoveTree(Wide(folder)); }
+void watch_RemoveScratchFolder(const std::string& folder) { RemoveTree(host_Wide(folder)); }
 
 int watch_RunReplay(const std::string& folder, const std::vector<WatchVariable>& variables, std::string& error) {
   for (const WatchVariable& v : variables) {
-    const std::wstring name = Wide(v.first), value = v.second ? Wide(v.second) : std::wstring();
+    const std::wstring name = host_Wide(v.first), value = v.second ? host_Wide(v.second) : std::wstring();
     SetEnvironmentVariableW(name.c_str(), v.second ? value.c_str() : nullptr);
   }
   const std::wstring program = ProgramFile();
@@ -132,7 +117,7 @@ int watch_RunReplay(const std::string& folder, const std::vector<WatchVariable>&
   startup.hStdOutput = Inheritable(STD_OUTPUT_HANDLE);
   startup.hStdError = Inheritable(STD_ERROR_HANDLE);
   PROCESS_INFORMATION process;
-  const std::wstring where = Wide(folder);
+  const std::wstring where = host_Wide(folder);
   if (!CreateProcessW(program.c_str(), &command[0], nullptr, nullptr, TRUE, 0, nullptr, where.c_str(), &startup,
                       &process)) {
     error = Reason(GetLastError());
