@@ -88,7 +88,9 @@ void Ramp(bool negHeld, bool posHeld, float& ramp, float& out) {
 
 }  // namespace
 
-int c_MyApp::p_PlayKey(int code, int useStick, int unit) {
+// A game button's sources in order; `keyboard` false leaves the keyboard's keys out (a player typing
+// letters must not also steer).
+static int PlayKeyFrom(c_MyApp& a, int code, int useStick, int unit, bool keyboard) {
   if (unit < -1 || unit > 3) return 0;
   ButtonSources s;
   const bool icade = rt_Quorva_iCadeControls == 1;
@@ -96,9 +98,9 @@ int c_MyApp::p_PlayKey(int code, int useStick, int unit) {
   if (unit == -1) {
     // Keyboard and virtual keys only; the back buttons are not read from the keyboard alone.
     if (code == 98) return 0;
-    if (icade && code >= 13 && code <= 15) return m_Pad[code];
+    if (icade && code >= 13 && code <= 15) return a.m_Pad[code];
   }
-  for (int i = 0; i < s.keyCount; ++i) {
+  for (int i = 0; keyboard && i < s.keyCount; ++i) {
     if (int v = rt_input_KeyDown(s.keys[i])) return v;
   }
   if (unit >= 0) {
@@ -111,16 +113,25 @@ int c_MyApp::p_PlayKey(int code, int useStick, int unit) {
     if (useStick == 1 && s.stick != 0) {
       bool on = false;
       switch (s.stick) {
-        case 1: on = p_StickY(0, unit) < -0.4f; break;
+        case 1: on = a.p_StickY(0, unit) < -0.4f; break;
         case 2: on = rt_input_JoyX(0, unit) < -0.4f; break;
         case 3: on = rt_input_JoyX(0, unit) > 0.4f; break;
-        case 4: on = p_StickY(0, unit) > 0.4f; break;
+        case 4: on = a.p_StickY(0, unit) > 0.4f; break;
       }
       if (on) return 1;
     }
   }
   for (int i = 0; i < s.padCount; ++i) {
-    if (int v = m_Pad[s.pads[i]]) return v;
+    if (int v = a.m_Pad[s.pads[i]]) return v;
+  }
+  return 0;
+}
+
+int c_MyApp::p_PlayKey(int code, int useStick, int unit) { return PlayKeyFrom(*this, code, useStick, unit, true); }
+
+int c_MyApp::p_AnyJoy(int code) {
+  for (int unit = 0; unit < 4; ++unit) {
+    if (PlayKeyFrom(*this, code, 1, unit, false) != 0) return 1;
   }
   return 0;
 }

@@ -255,6 +255,9 @@ int c_MyApp::p_FlushGame() {
   m_StickAnchorX = -1;
   m_Score = 0;
   journal_NoteRunStarted();
+  // The last run's online fate is not this run's.
+  m_Online.runFiled = 0;
+  m_Online.fate[0] = 0;
   m_GameOver = 0;
   m_QuitRun = 0;
   m_GameOverTimer = 0;

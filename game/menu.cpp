@@ -87,6 +87,10 @@ void SidePanel(c_MyApp& a, float W, float H, int S) {
   a.p_SetCol(0.0f, 0.0f, 0.0f, focused ? 0.75f : 0.45f);
   a.p_Rect(X0, -128.0f, a.m_PanelW + 32.0f, H + 128.0f);
 
+  // While online scores are on, a tab beside the first heading switches between the local and the world
+  // table; a press on it is not a press on the panel.
+  a.p_WorldToggle(W - a.m_PanelW - 4.0f * float(S) + 88.0f, 59.0f);
+
   if (a.p_MouseIn(X0, -128.0f, a.m_PanelW + 32.0f, H) != 0) {
     if (!focused && LatchesClear(a)) {
       a.p_PlaySFX(99, 1.0f);
@@ -136,6 +140,10 @@ void ScoreLists(c_MyApp& a, float W, float H, int S) {
   if (a.m_OptionsOpen != 0) return;
 
   const float x = W - a.m_PanelW - 4.0f * float(S) + 20.0f;
+  if (a.m_Online.on && a.m_Online.worldView) {
+    a.p_WorldTable(x, 60.0f);
+    return;
+  }
   a.p_ResetDraw();
   a.p_SetSize(1.5f);
   a.p_SetCol(255.0f, 200.0f, 100.0f);
@@ -279,6 +287,14 @@ void MenuKeys(c_MyApp& a, float W, float H, int S) {
     timer -= 1.0f;
     if (timer < 1.0f) a.m_KeyHeld = 0;
   }
+  // On the side panel, up and down switch between the local and the world table (online scores on).
+  if ((up || down) && a.m_MenuFocus == 2 && a.m_Online.on && timer < 1.0f && LatchesClear(a)) {
+    a.p_SetWorldView(a.m_Online.worldView ? 0 : 1);
+    timer = delay;
+    delay = delay - 12.0f < 3.0f ? 3.0f : delay - 12.0f;
+    SetLatches(a);
+    a.p_PlaySFX(99, 1.0f);
+  }
   if ((up || down) && a.m_MenuFocus == 1 && timer < 1.0f && LatchesClear(a)) {
     if (up && a.m_MenuSel > 0) --a.m_MenuSel;
     if (down && a.m_MenuSel < 2) ++a.m_MenuSel;
@@ -352,6 +368,7 @@ int c_MyApp::p_Menu() {
 
   SidePanel(*this, W, H, S);
   ScoreLists(*this, W, H, S);
+  p_TitleRunFate();
   WheelMotion(*this);
   if (NothingOpen(*this)) Wheel(*this, H, S);
   MenuKeys(*this, W, H, S);

@@ -5,6 +5,7 @@
 #include "app/app.h"
 #include "audio/audio.h"
 #include "game/globals.h"
+#include "game/online_state.h"
 #include "graphics/graphics.h"
 #include "net/http_request.h"
 #include "runtime/runtime.h"
@@ -162,6 +163,8 @@ class c_MyApp : public c_App, public c_IOnHttpRequestComplete {
   String m_SaveNoteText;                  // made when the notice first shows
   // The score server's session token, when one came ("token ..." message); empty otherwise.
   char m_ServerToken[129] = {};
+  // Online scores: the options row, the name entry, the last run's fate and the world top tens.
+  OnlineState m_Online;
 
   // Start-up web request.
   c_HttpRequest* m_HttpRequest = nullptr;  // the current request
@@ -228,6 +231,7 @@ class c_MyApp : public c_App, public c_IOnHttpRequestComplete {
   int p_PlayKey(int code, int useStick, int unit);
   int p_PlayKeyAll(int code, int useStick);
   int p_AnyPad(int code);    // 1 while the button is held on any pad, the stick counting as a direction
+  int p_AnyJoy(int code);    // as p_AnyPad for joysticks and the cabinet's virtual keys, the keyboard aside
   float p_StickX(int index, int unit);
   float p_StickY(int index, int unit);
   int p_iCade(int mode);
@@ -296,8 +300,17 @@ class c_MyApp : public c_App, public c_IOnHttpRequestComplete {
   int p_Gears(float x, float y, float size, float step);  // the options gears; m_GearAngle moves by step first
   int p_Credits();  // the credit roll, the debug stats and the disc ring, while the credits show
 
-  // >>options: options box (options_box.cpp)
+  // >>options: options box (options_box.cpp) and the online name entry over it (name_entry.cpp)
   int p_OptionBox();
+  int p_NameEntryOpen();   // the entry starts with the name known last
+  int p_NameEntry();       // one update of the entry while it is open; the box's rows are inert meanwhile
+
+  // >>online: the last run's fate and the world top ten on the side panel (run_fate.cpp, world_top.cpp)
+  int p_ShowFate(float x, float y, float alpha);  // the fate of the run filed last, centred on (x, y)
+  int p_TitleRunFate();     // the title's line with the last run's score and fate, while there is a fate
+  int p_WorldToggle(float x, float y);  // the panel's Local/World switch at (x, y); a press on it toggles
+  int p_SetWorldView(int on);           // switches the panel's table, asking for the world one
+  int p_WorldTable(float x, float y);   // the world top ten of m_Difficulty, from (x, y) down
 
   // >>pause: pause menu (pause_menu.cpp)
   int p_PauseMenu();

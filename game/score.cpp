@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "game/myapp.h"
+#include "game/online_calls.h"
 #include "host/journal/journal.h"
 
 namespace {
@@ -123,6 +124,8 @@ int c_MyApp::p_GameOver() {
     const bool quit = m_QuitRun == -1;
     p_Text(0.35f * W, L, String(quit ? "Quit" : "GAME"), 1.0f, 1.0f, 0);
     p_Text(0.65f * W, H - L, String(quit ? "Game" : "OVER"), 1.0f, 1.0f, 0);
+    // Where the filed run stands online: under "OVER" and above the banner, clear of the score.
+    p_ShowFate(0.5f * W, 0.625f * H + 2.0f, shade / 0.7f);
     p_MyNth();
     if (m_NthPlace > 0) {
       p_SetSize(1.0f, 1.0f);
@@ -162,6 +165,12 @@ int c_MyApp::p_LoadMenu() {
   for (int i = 9; i >= 1; --i) m_HiScores[30 + base + i] = m_HiScores[30 + base + i - 1];
   m_HiScores[30 + base] = m_Score;
   journal_NoteRunFiled(base / 10 + 1, m_Score);
+  // The online client sends the run on; what becomes of it comes back as "fate" messages for this run,
+  // and the world table is asked for again, as the run may have entered it.
+  m_Online.runFiled = 1;
+  m_Online.fate[0] = 0;
+  m_Online.worldAsked = 0;
+  rt_Quorva_Online.runFiled(base / 10 + 1, m_Score);
   p_Save();
   return 0;
 }
