@@ -61,23 +61,32 @@ post_filed() {
 }
 
 # Plays one run on Normal with the session token $2, recording the session into the journal $1; the
-# remaining arguments are environment assignments for the game. The run is fired at and steered up and
-# down for RUN_SECONDS (default 6), paused and quit, which files it. RUN_FILED_HOOK, when set, is run the
-# moment the state file shows the run filed (the score server's run-filed notice goes out then). Sets
-# FILED_SCORE.
+# remaining arguments are environment assignments for the game (see play_run).
 record_run() {
-  local journal=$1 token=$2 before after sum half t0
+  local journal=$1 token=$2
   shift 2
+  play_run "$@" VX_SCORES_TOKEN="$token" VX_RECORD="$journal"
+}
+
+# Plays one run on the difficulty RUN_DIFFICULTY (1 to 3, default 2: Normal) from a fresh state file; the
+# arguments are environment assignments for the game. The run is fired at and steered up and down for
+# RUN_SECONDS (default 6), paused and quit, which files it. RUN_FILED_HOOK, when set, is run the moment the
+# state file shows the run filed (the score server's run-filed notice goes out then); RUN_TITLE_HOOK, when
+# set, once the game is back on its title, before it is quit. Sets FILED_SCORE.
+play_run() {
+  local d=${RUN_DIFFICULTY:-2} before after sum half t0
   half=$(awk -v s="${RUN_SECONDS:-6}" 'BEGIN { printf "%.2f", s / 2 }')
   rm -f .trazelstate
-  # The last Normal runs start as -1, a score no run can file: a run filed with 0 points still shows.
-  state make opt5=2 last2=-1,-1,-1,-1,-1,-1,-1,-1,-1,-1 > .trazelstate
-  before=$(state get .trazelstate last2)
-  env "$@" VX_SCORES_TOKEN="$token" VX_RECORD="$journal" "$GAME" >"$CASE_DIR/stdout.txt" 2>"$CASE_DIR/stderr.txt" &
+  # The last runs start as -1, a score no run can file: a run filed with 0 points still shows.
+  state make opt5=2 last"$d"=-1,-1,-1,-1,-1,-1,-1,-1,-1,-1 > .trazelstate
+  before=$(state get .trazelstate last"$d")
+  env "$@" "$GAME" >"$CASE_DIR/stdout.txt" 2>"$CASE_DIR/stderr.txt" &
   GAME_PID=$!
   wait_window
   wait_title 20
-  press Return               # Normal: start a run
+  # Normal is selected at start; up turns the wheel to Easy, down to Hard.
+  case $d in 1) press Up; sleep 0.5 ;; 3) press Down; sleep 0.5 ;; esac
+  press Return               # start a run
   wait_playing 10
   sleep 1
   xdotool keydown z
@@ -105,7 +114,7 @@ record_run() {
     for _ in $(seq 200); do
       if [ "$(cksum < .trazelstate)" != "$sum" ]; then
         sum=$(cksum < .trazelstate)
-        after=$(state get .trazelstate last2)
+        after=$(state get .trazelstate last"$d")
         [ "$after" != "$before" ] && break
       fi
       sleep 0.02
@@ -116,13 +125,23 @@ record_run() {
   if [ -n "${RUN_FILED_HOOK:-}" ]; then $RUN_FILED_HOOK; fi
   if [ "$after" = "$before" ]; then
     shot_win not_filed 2>/dev/null || true
-    fail "the run was not filed (the last Normal run is still $after; screenshot not_filed.png in $CASE_DIR)"
+    fail "the run was not filed (the last runs are still $after; screenshot not_filed.png in $CASE_DIR)"
   fi
   FILED_SCORE=${after%%,*}
   wait_title 12
+  if [ -n "${RUN_TITLE_HOOK:-}" ]; then $RUN_TITLE_HOOK; fi
   sleep 0.3
   press Escape
   expect_exit 0 10
+}
+
+# Waits up to $3 seconds until the file $1 holds a line matching $2 (a grep pattern); false if it never does.
+wait_text() {
+  for _ in $(seq $(($3 * 10))); do
+    grep -q "$2" "$1" 2>/dev/null && return 0
+    sleep 0.1
+  done
+  return 1
 }
 
 # A random session token of the server's form (64 hex digits).
