@@ -24,8 +24,10 @@ int c_MyApp::p_ShowFate(float x, float y, float alpha) {
   } else {
     p_SetCol(200.0f, 220.0f, 255.0f, alpha);
   }
+  // Centred on x: a line wider than the room on either side of it (up to the screen's edge, or on the
+  // title up to the side panel) is drawn at half size.
   p_SetSize(2.0f);
-  if (p_PlainTextWidth(fate) > rt_Quorva_jscrw - 40.0f) p_SetSize(1.0f);
+  if (p_PlainTextWidth(fate) > 2.0f * x - 24.0f) p_SetSize(1.0f);
   p_PlainText(x, y, fate, 1.0f, 1.0f, 0);
   p_ResetDraw();
   return 0;
