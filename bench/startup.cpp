@@ -24,7 +24,7 @@
 #include "game/myapp.h"
 #include "host/backend/glfw2.h"
 #include "host/host.h"
-#include "host/utf8_path.h"
+#include "host/platform/utf8_path.h"
 
 extern char** environ;
 

@@ -9,6 +9,7 @@
 #include "host/journal/journal.h"
 #include "input/input.h"
 #include "net/async_event.h"
+#include "runtime/portable_math.h"
 #include "runtime/zero_fill.h"
 
 namespace {
@@ -169,7 +170,7 @@ int c_MyApp::p_LifeIconPos(int i) {
   int g = int((rt_Quorva_jscrh - 64.0f) * 0.125f);
   int y0 = int(float(g) * 0.5f + 32.0f);
   float theta = float(rt_app_Millisecs() / 10 + 40 * i) * kDegToRad;
-  float wobble = 8.0f * std::sin(theta);
+  float wobble = 8.0f * rt_math_Sin(theta);
   m_IconGap = g;
   m_Tx = 32.0f + wobble;
   m_Ty = float(y0 + i * g) + wobble;

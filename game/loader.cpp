@@ -5,6 +5,7 @@
 
 #include "game/game_math.h"
 #include "game/myapp.h"
+#include "runtime/portable_math.h"
 
 namespace {
 
@@ -14,7 +15,7 @@ void Ring(c_MyApp* app, float r, float g, float b, float angle0, float radius, f
   for (int i = 0; i <= 10; ++i) {
     app->p_SetCol(r, g, b, float(i) / 10.0f);
     float a = (angle0 + 4.0f * float(i)) * kDegToRad;
-    app->p_Oval(cx + std::sin(a) * radius, cy - std::cos(a) * radius, dot, dot);
+    app->p_Oval(cx + rt_math_Sin(a) * radius, cy - rt_math_Cos(a) * radius, dot, dot);
   }
 }
 

@@ -5,7 +5,7 @@
 #include "app/app.h"
 #include "audio/audio.h"
 #include "game/globals.h"
-#include "game/online_state.h"
+#include "game/online/online_state.h"
 #include "graphics/graphics.h"
 #include "net/http_request.h"
 #include "runtime/runtime.h"

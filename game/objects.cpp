@@ -4,6 +4,7 @@
 
 #include "game/game_math.h"
 #include "game/myapp.h"
+#include "runtime/portable_math.h"
 
 namespace {
 
@@ -115,7 +116,7 @@ int c_MyApp::p_DoObj() {
     if (kind == 2.0f || kind == 3.0f) {
       o[6] *= 0.98f;
       const float dir = o[5] * kDegToRad;
-      const float sn = std::sin(dir), cs = std::cos(dir);
+      const float sn = rt_math_Sin(dir), cs = rt_math_Cos(dir);
       const float head = kind == 3.0f ? o[6] * 1.2f : o[6];
       o[1] += head * sn;
       o[2] -= head * cs;
@@ -153,8 +154,8 @@ int c_MyApp::p_DoObj() {
         o[4] = Clamp(o[4] + dy, 32.0f, H - 32.0f);
       }
       const float ms = float(rt_app_Millisecs());
-      m_Tx = o[1] + 32.0f * std::sin(ms / speed * kDegToRad);
-      m_Ty = o[2] - 24.0f * std::cos(ms / (0.8f * speed) * kDegToRad);
+      m_Tx = o[1] + 32.0f * rt_math_Sin(ms / speed * kDegToRad);
+      m_Ty = o[2] - 24.0f * rt_math_Cos(ms / (0.8f * speed) * kDegToRad);
       p_SetRot(-90.0f);
       p_SetSize(0.5f, 0.5f);
       p_SetCol(255.0f, 255.0f, 255.0f);

@@ -4,6 +4,7 @@
 
 #include "game/game_math.h"
 #include "game/myapp.h"
+#include "runtime/portable_math.h"
 
 namespace {
 
@@ -55,8 +56,8 @@ int c_MyApp::p_ThrowParticle(float x, float y, int kind, int colour, float angle
   p[kKind] = float(kind);
   p[kX] = x;
   p[kY] = y;
-  p[kVx] = speed * std::sin(angle * kDegToRad);
-  p[kVy] = -speed * std::cos(angle * kDegToRad);
+  p[kVx] = speed * rt_math_Sin(angle * kDegToRad);
+  p[kVy] = -speed * rt_math_Cos(angle * kDegToRad);
   p[kRot] = 360.0f * rt_random_Rnd();
   p[kSpin] = -8.0f + 16.0f * rt_random_Rnd();
   if (kind == 3) {

@@ -4,6 +4,7 @@
 
 #include "game/game_math.h"
 #include "game/myapp.h"
+#include "runtime/portable_math.h"
 
 namespace {
 
@@ -55,7 +56,7 @@ int c_MyApp::p_DoPlayer() {
   p[kVy] *= 0.9f;
 
   // Tilt with the vertical speed: climbing lowers the heading, diving raises it.
-  float target = std::atan2(std::fabs(p[kVx]) + 2.0f, -p[kVy]) * (180.0f / 3.14159265f);
+  float target = rt_math_Atan2(std::fabs(p[kVx]) + 2.0f, -p[kVy]) * (180.0f / 3.14159265f);
   p[kTarget] = Clamp(target, 60.0f, 120.0f);
   int d = m_WhichWayDoIGo(p[kHeading], p[kTarget], 0, 359);
   if (d < -1.5f) {
@@ -112,8 +113,8 @@ int c_MyApp::p_DoPlayer() {
         o[0] = 1.0f;
         o[1] = p[kX];
         o[2] = p[kY];
-        o[3] = 6.0f * std::sin(h);
-        o[4] = -6.0f * std::cos(h);
+        o[3] = 6.0f * rt_math_Sin(h);
+        o[4] = -6.0f * rt_math_Cos(h);
         o[5] = p[kHeading];
       }
     }
@@ -132,7 +133,7 @@ int c_MyApp::p_DoPlayer() {
     if (2 * i + 12 >= 2 * m_TrailLen) continue;
     m_K += i;
     float a = float(m_K) * kDegToRad;
-    float c = std::cos(a), s = std::sin(a);
+    float c = rt_math_Cos(a), s = rt_math_Sin(a);
     float x1 = t[2 * i + 1], y1 = t[2 * i + 2];
     float x2 = t[2 * i + 11], y2 = t[2 * i + 12];
     p_SetCol(150.0f + 100.0f * c, 150.0f - 100.0f * c, 150.0f - 100.0f * s);

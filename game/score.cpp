@@ -3,7 +3,7 @@
 #include <cstdio>
 
 #include "game/myapp.h"
-#include "game/online_calls.h"
+#include "game/online/online_calls.h"
 #include "host/journal/journal.h"
 
 namespace {

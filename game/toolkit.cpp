@@ -6,6 +6,7 @@
 
 #include "game/game_math.h"
 #include "game/myapp.h"
+#include "runtime/portable_math.h"
 
 namespace {
 
@@ -215,9 +216,9 @@ static int LayOutText(c_MyApp* a, float x, float y, const Text& t, float alignX,
   const float A = -a->m_Rot;
   const float H = float(gh) * a->m_SizeY;
   const float ya = (alignY - 1.0f) * 0.5f;
-  const float x0 = std::sin((A - 90.0f) * kDegToRad) * float(w) * alignX * 0.5f + x + std::sin(A * kDegToRad) * H * ya;
-  const float y0 = y - alignX * 0.5f * std::cos((A - 90.0f) * kDegToRad) * float(w) - ya * H * std::cos(A * kDegToRad);
-  const float advX = std::sin((90.0f + A) * kDegToRad), advY = std::cos((90.0f + A) * kDegToRad);
+  const float x0 = rt_math_Sin((A - 90.0f) * kDegToRad) * float(w) * alignX * 0.5f + x + rt_math_Sin(A * kDegToRad) * H * ya;
+  const float y0 = y - alignX * 0.5f * rt_math_Cos((A - 90.0f) * kDegToRad) * float(w) - ya * H * rt_math_Cos(A * kDegToRad);
+  const float advX = rt_math_Sin((90.0f + A) * kDegToRad), advY = rt_math_Cos((90.0f + A) * kDegToRad);
 
   float px = x0, py = y0;
   int line = 0;
@@ -243,8 +244,8 @@ static int LayOutText(c_MyApp* a, float x, float y, const Text& t, float alignX,
       i += 2;
       float L = float(line) * float(adjust + gh) * a->m_SizeY;
       float G = float(adjust + gw) * a->m_SizeX;
-      px = x0 + std::sin((180.0f + A) * kDegToRad) * L + advX * G;
-      py = y0 - L * std::cos((180.0f + A) * kDegToRad);
+      px = x0 + rt_math_Sin((180.0f + A) * kDegToRad) * L + advX * G;
+      py = y0 - L * rt_math_Cos((180.0f + A) * kDegToRad);
       continue;
     }
     ++i;

@@ -2,6 +2,7 @@
 #include <cmath>
 
 #include "graphics/graphics.h"
+#include "runtime/portable_math.h"
 
 int rt_graphics_SetMatrix(float a, float b, float c, float d, float tx, float ty) {
   c_GraphicsContext* ctx = rt_graphics_context;
@@ -32,11 +33,7 @@ void ComposeMatrix(float m[6], float a, float b, float c, float d, float tx, flo
 }
 
 void RotationCosSin(float angle, float* cs, float* sn) {
-  const float theta = angle * 0.017453292f;
-  double s, c;
-  sincos(double(theta), &s, &c);  // one call for both, each as exact as cos and sin alone
-  *cs = float(c);
-  *sn = float(s);
+  rt_math_SinCos(angle * 0.017453292f, sn, cs);
 }
 
 int rt_graphics_Transform(float a, float b, float c, float d, float tx, float ty) {

@@ -4,6 +4,7 @@
 
 #include "graphics/gxtk_graphics.h"
 #include "host/host.h"  // glfwGraphicsSeq
+#include "runtime/portable_math.h"
 
 namespace {
 
@@ -67,7 +68,7 @@ int gxtkGraphics::DrawOval(float x, float y, float w, float h) {
   gxtkVertex* v = BeginFan(n, nullptr);
   for (int i = 0; i < n; ++i) {
     float th = float(i) * 6.2831855f / float(n);
-    Put(v + i, cx + std::cos(th) * rx, cy - std::sin(th) * ry);
+    Put(v + i, cx + rt_math_Cos(th) * rx, cy - rt_math_Sin(th) * ry);
   }
   return 0;
 }

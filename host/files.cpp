@@ -5,8 +5,8 @@
 #include <cstring>
 
 #include "host/host.h"
-#include "host/platform.h"
-#include "host/utf8_path.h"
+#include "host/platform/platform.h"
+#include "host/platform/utf8_path.h"
 
 FILE* RtGame::OpenFile(String path, String mode) {
   String file = PathToFilePath(path);

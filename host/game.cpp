@@ -4,7 +4,7 @@
 #include <ctime>
 
 #include "host/host.h"
-#include "host/platform.h"
+#include "host/platform/platform.h"
 
 RtGame* RtGame::_game = nullptr;
 int rt_argc = 0;

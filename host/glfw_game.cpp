@@ -197,15 +197,17 @@ void RtGlfwGame::RunFrame() {
   if (suspended || rtFatalCheckpoint()) return;
 
   if (updateRate == 0) {
+    double start = stats_UpdateStart();
     UpdateGame();
-    stats_CountUpdate();
+    stats_CountUpdate(start);
     return;
   }
 
   if (nextUpdate == 0.0) nextUpdate = glfwGetTime();
   for (int i = 0; i < kMaxCatchUpUpdates; ++i) {
+    double start = stats_UpdateStart();
     UpdateGame();
-    stats_CountUpdate();
+    stats_CountUpdate(start);
     if (nextUpdate == 0.0) return;  // the app changed the rate: timing restarts next frame
     nextUpdate += updatePeriod;
     if (nextUpdate > glfwGetTime()) return;

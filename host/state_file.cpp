@@ -5,9 +5,9 @@
 
 #include "host/host.h"
 #include "host/journal/journal.h"
-#include "host/platform.h"
+#include "host/platform/platform.h"
 #include "host/state_file.h"
-#include "host/utf8_path.h"
+#include "host/platform/utf8_path.h"
 
 namespace {
 

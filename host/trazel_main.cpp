@@ -10,9 +10,9 @@
 #include "host/backend/glfw2_adapter.h"
 #include "host/host.h"
 #include "host/journal/journal.h"
-#include "host/platform.h"
+#include "host/platform/platform.h"
 #include "host/server_inbox.h"
-#include "host/watch.h"
+#include "host/watch/watch.h"
 #include "online/online.h"
 #include "online/online_setup.h"
 
@@ -20,6 +20,11 @@ int RtTrazelGame::Main(int argc, const char** argv) {
   // The identity a journal records (a score server asks each game build it holds for it).
   if (argc == 2 && std::strcmp(argv[1], "--build-identity") == 0) {
     std::printf("%s\n", journal_BuildIdentity().c_str());
+    return 0;
+  }
+  // The game a journal of this build belongs to: any build that prints the same replays it.
+  if (argc == 2 && std::strcmp(argv[1], "--game-identity") == 0) {
+    std::printf("%s\n", journal_GameIdentity().c_str());
     return 0;
   }
   // A journal to watch: replayed in a scratch folder by this program started again there.

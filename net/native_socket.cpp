@@ -1,11 +1,11 @@
 // The platform-neutral part of RtSocket and RtSocketAddress: the address in network byte order, how many
 // workers use the descriptor (closing it once the last of them lets go), and sending a whole buffer. A
-// socket that asked for TLS hands its connect, send and receive to net/tls_socket.cpp.
+// socket that asked for TLS hands its connect, send and receive to net/tls/tls_socket.cpp.
 #include "net/native_socket.h"
 
 #include <cstring>
 
-#include "net/tls.h"
+#include "net/tls/tls.h"
 
 namespace {
 

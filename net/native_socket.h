@@ -60,7 +60,7 @@ class RtSocket : public gc_object {
   // Limits how long one connect, send or receive may block (milliseconds; 0 for no limit).
   void SetTimeout(int milliseconds);
   // Before the connect (main thread): the TCP connect is followed by a TLS handshake that checks the
-  // server's certificate for `host`, and Send and Receive then go through the session (net/tls.h).
+  // server's certificate for `host`, and Send and Receive then go through the session (net/tls/tls.h).
   void UseTls(const char* host);
   // Shuts the connection down, which wakes a worker blocked on it, and closes the handle once no worker
   // is still using it, so the number cannot be reused under a worker's feet. A TLS session that was
@@ -88,7 +88,7 @@ class RtSocket : public gc_object {
   void Release();
   bool Closed() const { return (users_.load(std::memory_order_acquire) & 1) != 0; }
 
-  // The TLS half (net/tls_socket.cpp), on a descriptor the worker has acquired. The handshake makes the
+  // The TLS half (net/tls/tls_socket.cpp), on a descriptor the worker has acquired. The handshake makes the
   // descriptor non-blocking; every wait then happens outside the session's lock, in slices short enough
   // to see a Close at once, and within the timeout.
   int TlsHandshake(int fd);

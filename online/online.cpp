@@ -7,12 +7,12 @@
 
 #include "host/journal/glfw2_replay.h"
 #include "host/journal/journal.h"
-#include "host/platform.h"
-#include "online/client.h"
-#include "online/files.h"
+#include "host/platform/platform.h"
+#include "online/client/client.h"
+#include "online/store/files.h"
 #include "online/online_setup.h"
-#include "online/outbox.h"
-#include "online/settings.h"
+#include "online/store/outbox.h"
+#include "online/store/settings.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-// vextrallis-scores: the score server. Opens the store, asks each game build for its identity, starts the
+// vextrallis-scores: the score server. Opens the store, asks each game build for its identities, starts the
 // verification workers and serves the API and the board until SIGTERM or SIGINT, then stops gracefully:
 // no new connections, running verifications finish or go back to the queue, and the process exits 0.
 #include <signal.h>
@@ -123,8 +123,10 @@ int main(int argc, char** argv) {
   std::fprintf(stderr, "vextrallis-scores: listening on http://%s:%d/ (database %s, %d workers)\n",
                options.host.c_str(), port, options.db.rfind("sqlite:", 0) == 0 ? options.db.c_str() : "postgresql",
                settings.threads);
-  for (const auto& [build, game] : builds.All()) {
-    std::fprintf(stderr, "vextrallis-scores: verifies build %s with %s\n", build.c_str(), game.c_str());
+  for (const auto& [build, held] : builds.All()) {
+    std::fprintf(stderr, "vextrallis-scores: verifies with %s: build %s, %s\n", held.program.c_str(), build.c_str(),
+                 held.game.empty() ? "no game identity (its own journals only)"
+                                   : ("game " + held.game + " (journals of any of its builds)").c_str());
   }
 
   std::thread signals([&] {

@@ -63,5 +63,10 @@ void journal_NoteRunFiled(int difficulty, int score);
 // work that only makes pictures.
 bool journal_HeadlessReplay();
 
-// This build's identity as the journal stores it: the executable's build id, in hex.
+// This build's identity as the journal stores it: the executable's build id, in hex. It names the build in
+// bug reports; a journal of format version 3 or later replays in any build of the same game.
 std::string journal_BuildIdentity();
+// The game this build is, as a journal of version 3 or later records it: "VERSION logic N data HASH" (the
+// game's version, the version of its logic kept in the code, and a hash of its data folder). Builds with
+// the same identity replay each other's journals exactly.
+std::string journal_GameIdentity();

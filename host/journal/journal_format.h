@@ -11,7 +11,7 @@
 namespace journal {
 
 constexpr char kMagic[8] = {'V', 'X', 'J', 'O', 'U', 'R', 'N', '\n'};
-constexpr uint16_t kVersion = 2;      // what this build writes
+constexpr uint16_t kVersion = 3;      // what this build writes
 constexpr uint16_t kOldestVersion = 1;  // the oldest it still reads (on the build that recorded it)
 
 // The live clock ticks in whole steps (glfw2_backend.h), so a version 2 journal codes each reading as the
@@ -77,6 +77,7 @@ enum Op : uint8_t {
 struct Header {
   int version = kVersion;
   std::string build;                                          // identity of the build that recorded it
+  std::string game;  // from version 3: the game it belongs to (journal_GameIdentity), what a replay needs
   std::vector<std::pair<std::string, std::string>> settings;  // environment switches the game reads
   bool hasState = false;                                      // a state file existed at the start
   std::string state;                                          // its bytes

@@ -134,6 +134,7 @@ bool JournalReader::ReadHeader() {
                 std::to_string(kOldestVersion) + " to " + std::to_string(kVersion));
   }
   if (!ReadText(m_header.build)) return HeaderFault("build identity");
+  if (version >= 3 && !ReadText(m_header.game)) return HeaderFault("game identity");
   int settings = Int();
   if (m_short || m_bad || settings < 0 || uint32_t(settings) > kMaxSettings) return HeaderFault("settings");
   for (int i = 0; i < settings; ++i) {

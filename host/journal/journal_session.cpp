@@ -18,7 +18,7 @@
 #include "host/journal/journal_writer.h"
 #include "host/journal/replay_check.h"
 #include "host/journal/replay_report.h"
-#include "host/platform.h"
+#include "host/platform/platform.h"
 #include "host/state_file.h"
 #include "runtime/error.h"
 
@@ -90,6 +90,7 @@ void StartRecording(const std::string& path, bool required) {
 
   journal::Header header;
   header.build = journal_BuildIdentity();
+  header.game = journal_GameIdentity();
   for (const char* name : kSettings) {
     if (const char* value = std::getenv(name)) header.settings.emplace_back(name, std::string(value).substr(0, kMaxText));
   }
@@ -149,8 +150,10 @@ void StartReplay(const std::string& path, bool headless) {
     Refuse("replay", "cannot read " + path + ": " + std::strerror(errno));
   }
   if (tooBig) Refuse("replay", path + " is too large to be a journal");
-  std::string refusal;
-  if (!replaycheck_Open(g_reader, bytes.data(), bytes.size(), path, refusal)) Refuse("replay", refusal);
+  std::string refusal, note;
+  if (!replaycheck_Open(g_reader, bytes.data(), bytes.size(), path, refusal, &note)) Refuse("replay", refusal);
+  // Another build of this game (another platform's, say) recorded it: it replays, and says so for reports.
+  if (!note.empty()) std::fprintf(stderr, "Vextrallis replay: %s\n", note.c_str());
   const journal::Header& header = g_reader.Header();
   PrepareStateFile(header);
   for (const char* name : kSettings) {

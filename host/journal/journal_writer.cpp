@@ -4,7 +4,7 @@
 #include <cerrno>
 #include <cstring>
 
-#include "host/platform.h"
+#include "host/platform/platform.h"
 
 JournalWriter::~JournalWriter() { Close(); }
 
@@ -145,6 +145,7 @@ void JournalWriter::Header(const journal::Header& header) {
   Byte(uint8_t(header.version & 0xFF));
   Byte(uint8_t(header.version >> 8));
   Text(header.build);
+  if (header.version >= 3) Text(header.game);
   Int(int(header.settings.size()));
   for (const auto& s : header.settings) {
     Text(s.first);

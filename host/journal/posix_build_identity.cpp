@@ -1,5 +1,6 @@
-// This build's identity: the GNU build id the linker stamps on the executable (a hash of its contents),
-// so a journal is only replayed by the program that recorded it.
+// This build's identity: the GNU build id the linker stamps on the executable (a hash of its contents). It
+// names the build in a journal, for bug reports (and, in journals of format version 1 or 2, the only
+// build that replays them).
 #include <elf.h>
 #include <link.h>
 

@@ -1,5 +1,5 @@
-// Collects the replay's messages and filed runs, and writes them with the build, the frames matched and
-// the draw-list hash (see replay_report.h).
+// Collects the replay's messages and filed runs, and writes them with the replaying build, its game, the
+// frames matched and the draw-list hash (see replay_report.h).
 #include "host/journal/replay_report.h"
 
 #include <cstdio>
@@ -8,7 +8,7 @@
 
 #include "host/journal/journal.h"
 #include "host/journal/journal_format.h"
-#include "host/platform.h"
+#include "host/platform/platform.h"
 
 namespace {
 
@@ -51,9 +51,12 @@ void replayreport_Write(const char* end, int frames) {
   const std::string temporary = path + ".part";
   FILE* f = host_OpenFile(temporary, "wb");
   if (!f) return;  // the reader finds no report and says so
-  std::fprintf(f, "vextrallis replay report 1\nbuild %s\nframes %d\nhash %016llx\nend %s\n",
-               journal::Printable(journal_BuildIdentity()).c_str(), frames,
-               (unsigned long long)journal_RunningHash(), end);
+  // The build is this one, the replaying build (which may be another than the recording one, of the same
+  // game); the game is this build's, which for a journal that names its game the replay checked is the
+  // journal's.
+  std::fprintf(f, "vextrallis replay report 1\nbuild %s\ngame %s\nframes %d\nhash %016llx\nend %s\n",
+               journal::Printable(journal_BuildIdentity()).c_str(), journal::Printable(journal_GameIdentity()).c_str(),
+               frames, (unsigned long long)journal_RunningHash(), end);
   for (const Message& m : g_messages) {
     std::fprintf(f, "message %d %.17g %s\n", m.frame, m.clock, journal::Printable(m.text).c_str());
   }

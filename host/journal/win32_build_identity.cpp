@@ -1,6 +1,7 @@
 // This build's identity on Windows: the build id the linker stamps on the executable (-Wl,--build-id, a
-// hash of its contents), which it keeps in the CodeView entry of the image's debug directory, so a journal
-// is only replayed by the program that recorded it.
+// hash of its contents), which it keeps in the CodeView entry of the image's debug directory. It names the
+// build in a journal, for bug reports (and, in journals of format version 1 or 2, the only build that
+// replays them).
 #include <windows.h>
 
 #include <cstdio>

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "host/pads/joystick_source.h"
-#include "host/platform.h"
+#include "host/platform/platform.h"
 
 namespace {
 

@@ -24,7 +24,7 @@ struct ApiOptions {
   size_t threads = 8;                        // request threads of a mounted server
   bool logRequests = true;                   // one line per request on standard error
   // Checks an uploaded journal (decompressed) before it is stored: false with the reason when it is
-  // damaged, cut inside a frame, or from a build the server does not hold (answered 422). Empty: none.
+  // damaged, cut inside a frame, or from a game (or build) the server does not hold (answered 422). Empty: none.
   std::function<bool(const std::string& journal, std::string& reason)> checkJournal;
 };
 

@@ -126,7 +126,13 @@ std::string RenderRunPage(const RunPage& p) {
   row("Rank", std::to_string(r.rank));
   row("Run length", Length(r.seconds));
   row("Filed", Date(r.filedAt, "%Y-%m-%d %H:%M:%S UTC"));
-  row("Build", "<code>" + HtmlEscape(p.build) + "</code>");
+  if (!p.game.empty()) row("Game", "<code>" + HtmlEscape(p.game) + "</code>");
+  row("Recorded by", "build <code>" + HtmlEscape(p.build) + "</code>");
+  // Another build of the same game (another platform's) may have replayed it; verdicts stored before the
+  // server kept that have no replaying build, and were replayed by the recording one.
+  if (!p.replayBuild.empty() && p.replayBuild != p.build) {
+    row("Verified by", "build <code>" + HtmlEscape(p.replayBuild) + "</code>");
+  }
   row("Frames replayed", std::to_string(p.frames));
   row("Draw-list hash", "<code>" + HtmlEscape(p.hash) + "</code>");
   row("Verified", Date(p.verifiedAt, "%Y-%m-%d %H:%M:%S UTC"));

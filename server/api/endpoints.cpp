@@ -127,7 +127,8 @@ void Api::AddJournal(const httplib::Request& req, httplib::Response& res, const 
     return JsonError(res, 400, "the gzip body is " + error);
   if (!gzipped) journal = req.body;
   if (journal.empty()) return JsonError(res, 400, "the journal is empty");
-  // What can be seen without replaying is refused at once: a damaged or cut journal, another build's.
+  // What can be seen without replaying is refused at once: a damaged or cut journal, one that no held build
+  // replays (another game's, or before format version 3 another build's).
   if (m_options.checkJournal && !m_options.checkJournal(journal, error)) {
     return JsonError(res, 422, "the journal is refused: " + error);
   }
@@ -158,6 +159,7 @@ void Api::GetSubmission(const httplib::Request& req, httplib::Response& res, con
   for (const RankedRun& r : sub.runs) runs.push_back(RunJson(r));
   SendJson(res, 200,
            {{"submission", sub.id}, {"state", StateName(sub.state)}, {"reason", sub.reason}, {"build", sub.build},
+            {"game", sub.game}, {"replay_build", sub.replayBuild},
             {"frames", sub.frames}, {"hash", sub.hash}, {"runs", runs}});
 }
 

@@ -26,6 +26,7 @@ void PostgresStore::Migrate() {
     db.Exec("BEGIN");
     db.Exec("SELECT pg_advisory_xact_lock(?)", PgParams().Add(kMigrateLock));
     for (const std::string& statement : SchemaStatements(Engine::kPostgres)) db.Exec(statement);
+    for (const AddedColumn& column : AddedColumns()) db.Exec(AddColumnStatement(Engine::kPostgres, column));
     db.Exec("COMMIT");
   });
 }
@@ -142,6 +143,8 @@ bool PostgresStore::Finish(int64_t submission, const std::string& worker, const 
                                              .Add(state)
                                              .Add(verdict.reason)
                                              .Add(verdict.build)
+                                             .Add(verdict.game)
+                                             .Add(verdict.replayBuild)
                                              .Add(verdict.frames)
                                              .Add(verdict.hash)
                                              .Add(now)

@@ -2,6 +2,8 @@
 // doubles. Ranks are not stored: they are counted on read, so a new run never rewrites older rows.
 #include "server/storage/schema.h"
 
+#include <iterator>
+
 namespace scores {
 namespace {
 
@@ -60,6 +62,15 @@ const char* const kTemplate[] = {
     "CREATE INDEX IF NOT EXISTS runs_by_submission ON runs (submission)",
 };
 
+// Columns added after their table was first created, in order: a database made before has them added
+// when it opens, and a new one gets them the same way.
+const AddedColumn kAdded[] = {
+    // The game a journal names (format version 3 on), and the build whose replay decided it when that
+    // was another build of the same game.
+    {"submissions", "game", "TEXT NOT NULL DEFAULT ''"},
+    {"submissions", "replay_build", "TEXT NOT NULL DEFAULT ''"},
+};
+
 void ReplaceAll(std::string& text, const std::string& from, const std::string& to) {
   for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
     text.replace(at, from.size(), to);
@@ -81,6 +92,14 @@ std::vector<std::string> SchemaStatements(Engine engine) {
     out.push_back(std::move(text));
   }
   return out;
+}
+
+std::vector<AddedColumn> AddedColumns() { return {std::begin(kAdded), std::end(kAdded)}; }
+
+std::string AddColumnStatement(Engine engine, const AddedColumn& c) {
+  // PostgreSQL skips a column that is there; SQLite has no such clause, so its caller looks first.
+  return std::string("ALTER TABLE ") + c.table + " ADD COLUMN " + (engine == Engine::kPostgres ? "IF NOT EXISTS " : "") +
+         c.column + " " + c.definition;
 }
 
 }  // namespace scores

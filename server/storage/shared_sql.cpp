@@ -33,7 +33,8 @@ const char* const kTakeLease = "UPDATE submissions SET lease_owner = ?, lease_un
 const char* const kRenewLease =
     "UPDATE submissions SET lease_until = ? WHERE id = ? AND lease_owner = ? AND state = 'queued'";
 const char* const kFinish =
-    "UPDATE submissions SET state = ?, reason = ?, build = ?, frames = ?, hash = ?, verified_at = ?,"
+    "UPDATE submissions SET state = ?, reason = ?, build = ?, game = ?, replay_build = ?, frames = ?, hash = ?,"
+    " verified_at = ?,"
     " lease_owner = NULL, lease_until = NULL"
     " WHERE id = ? AND lease_owner = ? AND state = 'queued' RETURNING session, player";
 const char* const kInsertRun =
@@ -43,7 +44,7 @@ const char* const kRelease =
     "UPDATE submissions SET lease_owner = NULL, lease_until = NULL WHERE id = ? AND lease_owner = ?";
 const char* const kQueuedCount = "SELECT COUNT(*) FROM submissions WHERE state = 'queued'";
 const char* const kSubmissionById =
-    "SELECT id, session, player, state, reason, build, frames, hash, received_at, verified_at"
+    "SELECT id, session, player, state, reason, build, frames, hash, received_at, verified_at, game, replay_build"
     " FROM submissions WHERE id = ?";
 const char* const kRunsOfSubmission =
     "SELECT r.id, r.difficulty, r.score, " VX_RANK_OF_R ", p.name, r.filed_at, r.seconds"
@@ -54,7 +55,7 @@ const char* const kTop =
     " ORDER BY r.score DESC, r.filed_at, r.id LIMIT ?";
 const char* const kRunById =
     "SELECT r.id, r.difficulty, r.score, " VX_RANK_OF_R ", p.name, r.filed_at, r.seconds,"
-    " r.submission, s.build, s.frames, s.hash, s.verified_at, r.frame"
+    " r.submission, s.build, s.frames, s.hash, s.verified_at, r.frame, s.game, s.replay_build"
     " FROM runs r JOIN players p ON p.id = r.player JOIN submissions s ON s.id = r.submission"
     " WHERE r.id = ?";
 const char* const kJournal = "SELECT journal FROM submissions WHERE id = ?";

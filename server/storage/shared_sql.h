@@ -20,7 +20,8 @@ extern const char* const kSubmissionBySha;   // sha -> id
 extern const char* const kNextClaimable;
 extern const char* const kTakeLease;         // owner, until, id
 extern const char* const kRenewLease;        // until, id, owner
-extern const char* const kFinish;  // state, reason, build, frames, hash, verified_at, id, owner -> session, player
+// state, reason, build, game, replay_build, frames, hash, verified_at, id, owner -> session, player
+extern const char* const kFinish;
 extern const char* const kInsertRun;  // submission, session, player, difficulty, score, frame, seconds, filed_at
 extern const char* const kRelease;    // id, owner
 extern const char* const kQueuedCount;
@@ -56,6 +57,8 @@ void ReadRunPage(const Row& row, RunPage& out) {
   out.hash = row.Text(10);
   out.verifiedAt = row.Real(11);
   out.frame = row.Int(12);
+  out.game = row.Text(13);
+  out.replayBuild = row.Text(14);
 }
 
 template <class Row>
@@ -70,6 +73,8 @@ void ReadSubmission(const Row& row, Submission& out) {
   out.hash = row.Text(7);
   out.receivedAt = row.Real(8);
   out.verifiedAt = row.Real(9);
+  out.game = row.Text(10);
+  out.replayBuild = row.Text(11);
   out.runs.clear();
 }
 

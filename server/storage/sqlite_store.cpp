@@ -39,6 +39,16 @@ void SqliteStore::Migrate() {
   std::lock_guard<std::mutex> lock(writeMutex_);
   SqliteTransaction tx(writer_, true);
   for (const std::string& statement : SchemaStatements(Engine::kSqlite)) writer_.Exec(statement);
+  for (const AddedColumn& column : AddedColumns()) {
+    bool there = false;
+    {
+      SqliteStatement has(writer_, "SELECT COUNT(*) FROM pragma_table_info(?) WHERE name = ?");
+      has.Bind(std::string(column.table)).Bind(std::string(column.column));
+      there = has.Step() && has.Int(0) > 0;
+      has.Run();
+    }
+    if (!there) writer_.Exec(AddColumnStatement(Engine::kSqlite, column));
+  }
   tx.Commit();
 }
 
@@ -150,6 +160,8 @@ bool SqliteStore::Finish(int64_t submission, const std::string& worker, const Ve
   finish.Bind(std::string(StateName(verdict.verified ? SubmissionState::kVerified : SubmissionState::kRefused)))
       .Bind(verdict.reason)
       .Bind(verdict.build)
+      .Bind(verdict.game)
+      .Bind(verdict.replayBuild)
       .Bind(verdict.frames)
       .Bind(verdict.hash)
       .Bind(now)

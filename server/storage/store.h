@@ -55,6 +55,10 @@ struct Submission {
   SubmissionState state = SubmissionState::kQueued;
   std::string reason;      // why it was refused, in the replay's own words where it has them
   std::string build;       // the recording build's identity, once read
+  std::string game;        // the game's identity the journal names (format version 3 on), once read
+  std::string replayBuild; // the build whose replay decided it (another build of the same game, or the
+                           // recording one); empty before the replay, and for verdicts stored before
+                           // the server kept it
   int64_t frames = 0;      // frames the replay matched
   std::string hash;        // the replay's draw-list hash, 16 hex digits
   double receivedAt = 0;
@@ -74,7 +78,9 @@ struct Claim {
 struct Verdict {
   bool verified = false;
   std::string reason;
-  std::string build;
+  std::string build;        // the recording build (from the journal's header)
+  std::string game;         // the game the journal names; empty before format version 3
+  std::string replayBuild;  // the build that replayed it, when a replay matched
   int64_t frames = 0;
   std::string hash;
   std::vector<FiledRun> runs;  // stored only when verified; a run already filed for the session (same
@@ -85,7 +91,9 @@ struct Verdict {
 struct RunPage {
   RankedRun run;
   int64_t submission = 0;
-  std::string build;
+  std::string build;        // the build that recorded the run
+  std::string game;         // the game the journal names (empty before format version 3)
+  std::string replayBuild;  // the build that verified it (empty: not kept, the recording one)
   int64_t frames = 0;
   std::string hash;
   double verifiedAt = 0;

@@ -8,6 +8,15 @@
 namespace scores {
 
 bool CheckJournal(const std::string& journal, const GameBuilds& builds, std::string& reason) {
+  // Who recorded it comes first, from the header alone, as in the game: another game's journal (whose
+  // records this reader may not know) is named as such rather than as damaged. A header that cannot be
+  // read is left to the reader, which says where it fails.
+  JournalOrigin origin;
+  std::string headerError;
+  if (JournalBuild(journal, origin, headerError) && builds.Choose(origin).empty()) {
+    reason = NotHeldReason(origin);
+    return false;
+  }
   JournalReader reader;
   if (!reader.Open(reinterpret_cast<const uint8_t*>(journal.data()), journal.size())) {
     reason = reader.Error();
@@ -19,9 +28,10 @@ bool CheckJournal(const std::string& journal, const GameBuilds& builds, std::str
     reason = "it stops inside frame " + std::to_string(reader.Frames() + 1) + " (cut inside a record or a frame)";
     return false;
   }
-  const std::string& build = reader.Header().build;
-  if (builds.Find(build).empty()) {
-    reason = "recorded by a build this server does not hold (build " + journal::Printable(build) + ")";
+  // The reader took a header the server's own reading refused (a build identity with spaces, say): no
+  // held build can have recorded it.
+  if (!headerError.empty()) {
+    reason = headerError;
     return false;
   }
   return true;

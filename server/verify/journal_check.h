@@ -1,6 +1,7 @@
 // What the server can see in a journal without replaying it: the game's own reader walks every record
-// (as a replay does before the game starts), so damage, a cut inside a frame and another build's journal
-// are refused when uploaded, with the reader's reason.
+// (as a replay does before the game starts), so damage, a cut inside a frame and a journal no held build
+// replays (another game's, or before format version 3 another build's) are refused when uploaded, with
+// the reason.
 #pragma once
 #include <string>
 

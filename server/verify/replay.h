@@ -1,5 +1,6 @@
-// Replaying a submitted journal with the game build that recorded it: a child process in an empty
-// scratch folder, under limits, with no network, whose report file says what it filed.
+// Replaying a submitted journal with a build of the game that recorded it (the recording build itself when
+// the server holds it): a child process in an empty scratch folder, under limits, with no network, whose
+// report file says what it filed.
 #pragma once
 #include <cstddef>
 #include <cstdint>
@@ -36,7 +37,8 @@ struct ReportMessage {
 
 // The game's replay report (VX_REPLAY_REPORT).
 struct ReplayReport {
-  std::string build;
+  std::string build;     // the build that replayed the journal
+  std::string game;      // its game identity; empty from a build that has none (no "game" line)
   int64_t frames = 0;
   std::string hash;      // 16 hex digits
   std::string end;       // "whole" (the recorded process ended) or "cut" (the journal stops at a frame's end)
@@ -56,21 +58,45 @@ struct ReplayOutcome {
   bool notStarted = false;  // the replay never ran (scratch folder, fork, the program): the server's fault
 };
 
-// The game builds the server accepts, each asked for its identity at start (`GAME --build-identity`).
+// Who recorded a journal, from its header.
+struct JournalOrigin {
+  int version = 0;    // the journal's format version
+  std::string build;  // the recording build's identity
+  std::string game;   // the game's identity (format version 3 on); empty when the journal has none
+};
+
+// A game build the server replays with.
+struct HeldBuild {
+  std::string program;  // its absolute path
+  std::string game;     // its game identity; empty when it gives none (it replays only its own journals)
+};
+
+// The game builds the server accepts, each asked for its identities at start (`GAME --build-identity`,
+// `GAME --game-identity`). A journal of format version 3 or later that names its game replays in any
+// held build of that game, so one Linux build verifies the runs its Windows build recorded; an older
+// journal only in the build that recorded it.
 class GameBuilds {
  public:
-  // False with `error` when the program cannot be run or gives no identity.
+  // False with `error` when the program cannot be run or gives no build identity.
   bool Add(const std::string& path, std::string& error);
   // The program of that build, or empty.
   std::string Find(const std::string& build) const;
-  const std::map<std::string, std::string>& All() const { return m_builds; }
+  // The identity of the held build that replays a journal of `origin`: the recording build when held (and
+  // not of another game than the journal names), otherwise, for a journal that names its game, the first
+  // held build of that game; empty when none.
+  std::string Choose(const JournalOrigin& origin) const;
+  const std::map<std::string, HeldBuild>& All() const { return m_builds; }
 
  private:
-  std::map<std::string, std::string> m_builds;  // identity -> program
+  std::map<std::string, HeldBuild> m_builds;  // build identity -> the build
 };
 
-// The build identity a journal's header names; false with `error` when the header is not a journal's.
-bool JournalBuild(const std::string& journal, std::string& build, std::string& error);
+// Why a journal of `origin` has no build here to replay it: names its game, or its build when it has none.
+std::string NotHeldReason(const JournalOrigin& origin);
+
+// The identities a journal's header names; false with `error` when the header is not a journal's (or of a
+// format version this server does not read).
+bool JournalBuild(const std::string& journal, JournalOrigin& origin, std::string& error);
 
 // Decompresses gzip (or passes plain bytes through when they do not start with gzip's mark); false with
 // `error` when damaged or larger than `limit` (then `error` starts with "larger than").

@@ -90,7 +90,9 @@ bool Hash(const std::string& s) {
   return true;
 }
 
-bool ParseLine(const std::string& line, ReplayReport& out, int seen[4], std::string& error) {
+// `seen` counts the lines of each key that may appear once: build, frames, hash, end (all required) and
+// game (from builds that have a game identity).
+bool ParseLine(const std::string& line, ReplayReport& out, int seen[5], std::string& error) {
   std::vector<std::string> f;
   const size_t space = line.find(' ');
   const std::string key = line.substr(0, space);
@@ -104,6 +106,13 @@ bool ParseLine(const std::string& line, ReplayReport& out, int seen[4], std::str
     if (slot == 2 && Hash(v)) return out.hash = v, true;
     if (slot == 3 && (v == "whole" || v == "cut")) return out.end = v, true;
     return (error = "bad value in the \"" + key + "\" line"), false;
+  }
+  if (key == "game") {
+    if (seen[4]++) return (error = "\"game\" appears twice"), false;
+    if (!Fields(line, 2, true, f)) return (error = "malformed \"game\" line"), false;
+    if (!IsGameIdentity(f[1])) return (error = "bad value in the \"game\" line"), false;
+    out.game = f[1];
+    return true;
   }
   if (key == "message") {
     ReportMessage m;
@@ -138,7 +147,7 @@ bool ParseReport(const std::string& text, ReplayReport& out, std::string& error)
   if (text.compare(0, std::strlen(kFirstLine) + 1, std::string(kFirstLine) + "\n") != 0) {
     return (error = "the report does not start with \"" + std::string(kFirstLine) + "\""), false;
   }
-  int seen[4] = {0, 0, 0, 0};
+  int seen[5] = {0, 0, 0, 0, 0};
   size_t at = std::strlen(kFirstLine) + 1;
   for (int lineNo = 2; at < text.size(); ++lineNo) {
     const size_t end = text.find('\n', at);

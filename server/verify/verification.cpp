@@ -29,27 +29,41 @@ Verdict Verify(const Claim& claim, const GameBuilds& builds, const ReplayLimits&
     if (error.rfind("larger than", 0) == 0) return Refused("the journal is " + error);
     return Refused("the upload is damaged: " + error);
   }
-  std::string build;
-  if (!JournalBuild(journal, build, error)) return Refused("the upload is " + error);
-  const std::string game = builds.Find(build);
-  if (game.empty()) return Refused("recorded by a build this server does not hold (build " + build + ")");
+  JournalOrigin origin;
+  if (!JournalBuild(journal, origin, error)) return Refused("the upload is " + error);
+  // From here on a refusal names who recorded the journal, and after a replay that matched what the
+  // replay saw, for the run's record.
+  auto Recorded = [&origin](std::string reason) {
+    Verdict v = Refused(std::move(reason));
+    v.build = origin.build;
+    v.game = origin.game;
+    return v;
+  };
+  const std::string replayer = builds.Choose(origin);
+  if (replayer.empty()) return Recorded(NotHeldReason(origin));
 
-  const ReplayOutcome replay = Replay(game, journal, limits, scratchRoot);
+  const ReplayOutcome replay = Replay(builds.Find(replayer), journal, limits, scratchRoot);
   if (!replay.matched) {
     if (serverFault) *serverFault = replay.notStarted;
-    return Refused(replay.reason);
+    return Recorded(replay.reason);
   }
   const ReplayReport& report = replay.report;
-  // A refusal after a replay that matched still says what the replay saw, for the run's record.
-  auto Replayed = [&report](std::string reason) {
-    Verdict v = Refused(std::move(reason));
-    v.build = report.build;
+  auto Replayed = [&](std::string reason) {
+    Verdict v = Recorded(std::move(reason));
+    v.replayBuild = report.build;
     v.frames = report.frames;
     v.hash = report.hash;
     return v;
   };
-  if (report.build != build) {
-    return Replayed("the replay reported build " + report.build + ", not the journal's " + build);
+  // The replay must have been of the journal's game: for a journal that names it, the game the replaying
+  // build reports (whichever build that was); for an older journal, or a build without a game identity,
+  // the very build that recorded it.
+  if (!origin.game.empty() && !report.game.empty()) {
+    if (report.game != origin.game) {
+      return Replayed("the replay reported game " + report.game + ", not the journal's " + origin.game);
+    }
+  } else if (report.build != origin.build) {
+    return Replayed("the replay reported build " + report.build + ", not the journal's " + origin.build);
   }
 
   const std::string tokenText = "token " + claim.session.token;
@@ -82,11 +96,8 @@ Verdict Verify(const Claim& claim, const GameBuilds& builds, const ReplayLimits&
     }
   }
 
-  Verdict v;
+  Verdict v = Replayed("");
   v.verified = true;
-  v.build = report.build;
-  v.frames = report.frames;
-  v.hash = report.hash;
   for (const ReportRun& run : vouched) v.runs.push_back(FiledRun{run.difficulty, run.score, run.frame, run.seconds});
   return v;
 }

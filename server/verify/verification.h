@@ -1,6 +1,6 @@
-// Deciding an upload: the journal is replayed with the build that recorded it, and its runs are filed
-// only when the replay filed them, after the session's token, at a game-clock pace the server's own
-// clock agrees with.
+// Deciding an upload: the journal is replayed with the build that recorded it or, when the journal names
+// its game, with any held build of that game; its runs are filed only when the replay filed them, after
+// the session's token, at a game-clock pace the server's own clock agrees with.
 #pragma once
 #include <string>
 

@@ -8,7 +8,7 @@
 #include "app_fixture.h"
 #include "audio/audio.h"
 #include "audio/music_decoder.h"
-#include "host/platform.h"
+#include "host/platform/platform.h"
 #include "input/input.h"
 #include "support/sound_files.h"
 #include "support/test_os.h"

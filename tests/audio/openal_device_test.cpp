@@ -13,7 +13,7 @@
 
 #include "audio/audio.h"
 #include "host/host.h"
-#include "host/platform.h"
+#include "host/platform/platform.h"
 #include "support/sound_files.h"
 
 namespace {

@@ -11,7 +11,7 @@
 
 #include "audio/audio.h"
 #include "host/host.h"
-#include "host/platform.h"
+#include "host/platform/platform.h"
 #include "support/sound_files.h"
 #include "support/test_os.h"
 

@@ -3,8 +3,8 @@
 # differs from the one the recorded run started with) as it was, adds nothing there, and leaves no
 # scratch folder behind. The journal may be plain or gzip-compressed (as the score server's board sends
 # it, or any gzip file, several members too), named by a relative path with a blank and a non-ASCII
-# letter. A journal of another build is refused before any window opens, with one line naming both
-# builds and status 2; so are a cut gzip file, a missing file and a --watch without a file. Closing the
+# letter. A journal of another version of the game is refused before any window opens, with one line naming both
+# games and builds and status 2; so are a cut gzip file, a missing file and a --watch without a file. Closing the
 # window ends the watch with status 5, and a watch ended from outside (SIGTERM) ends its replay; either
 # way the scratch folder goes too.
 source "$(dirname "$0")/lib.sh"
@@ -74,13 +74,16 @@ refused() {  # $1 what, $2 expected text, then the arguments
   untouched "$what"
   echo "$what: $(cat "$CASE_DIR/stderr.txt")"
 }
-# Another build: the identity after the mark and version (a length byte, twice the length, and its hex
-# digits) made all zeros.
+# Another version of the game: the game identity (after the mark, the version and the build identity,
+# each text a length byte of twice its length and its characters) made all zeros.
 idlen=$(( $(od -An -tu1 -j10 -N1 "$journal") / 2 ))
-other=$(printf '0%.0s' $(seq "$idlen"))
-{ head -c 11 "$journal"; printf '%s' "$other"; tail -c +$((12 + idlen)) "$journal"; } | gzip -c > "$downloads/run-78.vxjournal.gz"
-refused "another build" \
-  "Vextrallis replay: ../downloads ü/run-78.vxjournal.gz was recorded by another build of the game, build $other; this is build $("$GAME" --build-identity)," \
+build=$(dd if="$journal" bs=1 skip=11 count="$idlen" 2>/dev/null)
+glen=$(( $(od -An -tu1 -j$((11 + idlen)) -N1 "$journal") / 2 ))
+other=$(printf '0%.0s' $(seq "$glen"))
+{ head -c $((12 + idlen)) "$journal"; printf '%s' "$other"; tail -c +$((13 + idlen + glen)) "$journal"; } |
+  gzip -c > "$downloads/run-78.vxjournal.gz"
+refused "another version of the game" \
+  "Vextrallis replay: ../downloads ü/run-78.vxjournal.gz was recorded by another version of the game, $other (build $build); this is $("$GAME" --game-identity) (build $("$GAME" --build-identity))," \
   --watch "../downloads ü/run-78.vxjournal.gz"
 head -c 100 "$downloads/run-77.vxjournal.gz" > "$downloads/cut.vxjournal.gz"
 refused "cut gzip file" "../downloads ü/cut.vxjournal.gz is a gzip file cut short" --watch "../downloads ü/cut.vxjournal.gz"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "host/watch_gunzip.h"
+#include "host/watch/watch_gunzip.h"
 
 namespace {
 

@@ -28,7 +28,7 @@
 #include <vector>
 
 #include "host/backend/glfw2_null.h"
-#include "host/platform.h"
+#include "host/platform/platform.h"
 #include "host_fixture.h"
 #include "net/thread.h"
 #include "runtime/error.h"

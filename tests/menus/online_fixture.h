@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "game/online_calls.h"
+#include "game/online/online_calls.h"
 #include "host/server_inbox.h"
 #include "menu_fixture.h"
 

@@ -3,7 +3,7 @@
 // side panel. The game's calls to the online client are recorded; its messages are posted to the inbox.
 #include <cstdio>
 
-#include "game/online_text.h"
+#include "game/online/online_text.h"
 #include "online_fixture.h"
 
 class OnlineNameTest : public OnlineTest {

@@ -9,7 +9,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "host/platform.h"
+#include "host/platform/platform.h"
 #include "net_test_util.h"
 #include "support/test_os.h"
 #include "support/test_server.h"

@@ -7,9 +7,9 @@
 
 #include "online/json.h"
 #include "online/messages.h"
-#include "online/outbox.h"
-#include "online/secret_file.h"
-#include "online/settings.h"
+#include "online/store/outbox.h"
+#include "online/store/secret_file.h"
+#include "online/store/settings.h"
 
 namespace {
 

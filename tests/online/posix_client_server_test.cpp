@@ -9,10 +9,10 @@
 #include <thread>
 
 #include "host/backend/glfw2.h"
-#include "host/platform.h"
+#include "host/platform/platform.h"
 #include "online/online.h"
-#include "online/outbox.h"
-#include "online/secret_file.h"
+#include "online/store/outbox.h"
+#include "online/store/secret_file.h"
 #include "posix_online_fixture.h"
 #include "support/test_os.h"
 #include "support/test_sockets.h"

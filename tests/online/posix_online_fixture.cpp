@@ -14,12 +14,12 @@
 #include "host/backend/glfw2.h"
 #include "host/backend/glfw2_null.h"
 #include "host/journal/journal.h"
-#include "host/platform.h"
+#include "host/platform/platform.h"
 #include "host/server_inbox.h"
 #include "net/net.h"
-#include "online/files.h"
+#include "online/store/files.h"
 #include "online/online.h"
-#include "online/outbox.h"
+#include "online/store/outbox.h"
 #include "support/test_os.h"
 
 namespace {

@@ -1,9 +1,11 @@
-// What outlives the store object: reopening, several processes migrating at once, a database server
-// restart; and the URLs OpenStore refuses.
+// What outlives the store object: reopening, a database made before the last columns were added, several
+// processes migrating at once, a database server restart; and the URLs OpenStore refuses.
 #include <gtest/gtest.h>
 
 #include <thread>
 
+#include "server/storage/pg_connection.h"
+#include "server/storage/sqlite_connection.h"
 #include "storage_fixture.h"
 #include "support_pg_cluster.h"
 
@@ -52,6 +54,57 @@ TEST_P(StoreDurabilityTest, EverythingSurvivesReopening) {
   EXPECT_EQ(claim.submission, leased);
   EXPECT_EQ(claim.filedNotices, std::vector<double>{42.5});
   EXPECT_GT(Submit(session, "c"), leased);
+}
+
+TEST_P(StoreDurabilityTest, ADatabaseFromBeforeGameIdentitiesGainsTheirColumns) {
+  // A database as the server made it before it kept the game and the replaying build: their columns
+  // dropped again, with a verdict stored meanwhile.
+  const scores::Session session = NewSession(NewPlayer("ann"), "s");
+  const int64_t before = Submit(session, "a");
+  const int64_t after = Submit(session, "b");
+  Claim claim;
+  ASSERT_TRUE(store_->ClaimNext("w", 100, 50, claim));
+  scores::Verdict old;
+  old.verified = true;
+  old.build = "b1";
+  old.runs = {{2, 700, 9, 3}};
+  ASSERT_TRUE(store_->Finish(before, "w", old, 101));
+  store_.reset();
+  for (const char* drop : {"ALTER TABLE submissions DROP COLUMN game", "ALTER TABLE submissions DROP COLUMN replay_build"}) {
+    if (GetParam() == StoreEngine::kSqlite) {
+      scores::SqliteConnection(dir_ + "/scores.db").Exec(drop);
+    } else {
+      scores::PgConnection(url_).Exec(drop);
+    }
+  }
+
+  store_ = Open();
+  scores::Submission s;
+  ASSERT_TRUE(store_->GetSubmission(before, s));
+  EXPECT_EQ(s.build, "b1");
+  EXPECT_EQ(s.game, "");
+  EXPECT_EQ(s.replayBuild, "");
+  ASSERT_TRUE(store_->ClaimNext("w", 102, 50, claim));
+  scores::Verdict verdict;
+  verdict.verified = true;
+  verdict.build = "windows";
+  verdict.game = "1.4.0 logic 2 data 0123456789abcdef";
+  verdict.replayBuild = "linux";
+  verdict.runs = {{3, 800, 12, 4}};
+  ASSERT_TRUE(store_->Finish(after, "w", verdict, 103));
+  ASSERT_TRUE(store_->GetSubmission(after, s));
+  EXPECT_EQ(s.build, "windows");
+  EXPECT_EQ(s.game, verdict.game);
+  EXPECT_EQ(s.replayBuild, "linux");
+  ASSERT_EQ(s.runs.size(), 1u);
+  scores::RunPage page;
+  ASSERT_TRUE(store_->GetRun(s.runs[0].run, page));
+  EXPECT_EQ(page.build, "windows");
+  EXPECT_EQ(page.game, verdict.game);
+  EXPECT_EQ(page.replayBuild, "linux");
+  store_ = Open();  // and migrating once more changes nothing
+  ASSERT_TRUE(store_->GetSubmission(after, s));
+  EXPECT_EQ(s.replayBuild, "linux");
 }
 
 VX_STORE_TEST_ON_BOTH_ENGINES(StoreDurabilityTest);

@@ -1,4 +1,4 @@
-// Bounded decompression of uploads and the journal header's build identity.
+// Bounded decompression of uploads and the journal header's build and game identities.
 #include <gtest/gtest.h>
 
 #include "server/verify/replay.h"
@@ -61,21 +61,37 @@ TEST(VerifyGunzip, RefusesDamage) {
 TEST(VerifyJournalBuild, ReadsTheHeader) {
   using verify_test::Journal;
   const std::string longId(1024, 'a');
-  std::string build, error;
-  ASSERT_TRUE(scores::JournalBuild(Journal("0a1b2c", "records"), build, error)) << error;
-  EXPECT_EQ(build, "0a1b2c");
-  ASSERT_TRUE(scores::JournalBuild(Journal("0a1b2c", "", 2), build, error)) << error;
-  ASSERT_TRUE(scores::JournalBuild(Journal(longId), build, error)) << error;
-  EXPECT_EQ(build, longId);
+  const std::string game = "1.4.0 logic 2 data 0123456789abcdef";
+  const struct {
+    const char* what;
+    std::string journal;
+    int version;
+    std::string build, game;
+  } good[] = {
+      {"version 1", Journal("0a1b2c", "records"), 1, "0a1b2c", ""},
+      {"version 2", Journal("0a1b2c", "", 2), 2, "0a1b2c", ""},
+      {"longest build", Journal(longId), 1, longId, ""},
+      {"version 3 names its game", Journal("0a1b2c", "records", 3, game), 3, "0a1b2c", game},
+      {"version 3 without a game", Journal("0a1b2c", "", 3), 3, "0a1b2c", ""},
+  };
+  for (const auto& c : good) {
+    scores::JournalOrigin origin;
+    std::string error;
+    ASSERT_TRUE(scores::JournalBuild(c.journal, origin, error)) << c.what << ": " << error;
+    EXPECT_EQ(origin.version, c.version) << c.what;
+    EXPECT_EQ(origin.build, c.build) << c.what;
+    EXPECT_EQ(origin.game, c.game) << c.what;
+  }
 
   const std::string mark = "VXJOURN\n\x01";
+  const std::string v3 = Journal("0a1b2c", "", 3, game);
   const struct {
     const char* what;
     std::string journal;
   } cases[] = {
       {"not a journal", "hello world"},
       {"empty", ""},
-      {"version 3", Journal("0a1b2c", "", 3)},
+      {"version 4", Journal("0a1b2c", "", 4, game)},
       {"version 0", Journal("0a1b2c", "", 0)},
       {"no version", "VXJOURN\n\x01"},
       {"no length", mark + std::string(1, '\0')},
@@ -85,10 +101,18 @@ TEST(VerifyJournalBuild, ReadsTheHeader) {
       {"unterminated length", mark + std::string(1, '\0') + "\x80\x80"},
       {"length past 32 bits", mark + std::string(1, '\0') + "\xff\xff\xff\xff\x7f"},
       {"control bytes", Journal("0a\n1b")},
+      {"version 3 cut in its game", v3.substr(0, v3.size() - 1)},
+      {"version 3 with no game at all", Journal("0a1b2c", "", 3).substr(0, 17)},
+      {"game with a control byte", Journal("0a1b2c", "", 3, "1.4.0 logic\t2")},
+      {"game with two spaces", Journal("0a1b2c", "", 3, "1.4.0  logic 2")},
+      {"game too long", Journal("0a1b2c", "", 3, std::string(1025, 'g'))},
   };
   for (const auto& c : cases) {
-    EXPECT_FALSE(scores::JournalBuild(c.journal, build, error)) << c.what;
+    scores::JournalOrigin origin;
+    std::string error;
+    EXPECT_FALSE(scores::JournalBuild(c.journal, origin, error)) << c.what;
     EXPECT_FALSE(error.empty()) << c.what;
+    EXPECT_TRUE(origin.build.empty() && origin.game.empty()) << c.what;
   }
 }
 

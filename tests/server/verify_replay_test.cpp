@@ -173,7 +173,19 @@ TEST(VerifyGameBuilds, AsksEachProgramForItsIdentity) {
   verify_test::StandIns games;
   scores::GameBuilds builds;
   std::string error;
-  ASSERT_TRUE(builds.Add(games.Matching("0a1b2c"), error)) << error;
+  // The questions are asked in a folder of their own under TMPDIR, gone afterwards, also when the program
+  // took --game-identity for something else (this stand-in starts a replay of nothing and writes a file).
+  const char* tmp = getenv("TMPDIR");
+  const std::string savedTmp = tmp ? tmp : "";
+  setenv("TMPDIR", games.Scratch().c_str(), 1);
+  const bool added = builds.Add(games.Matching("0a1b2c"), error);
+  if (tmp) {
+    setenv("TMPDIR", savedTmp.c_str(), 1);
+  } else {
+    unsetenv("TMPDIR");
+  }
+  ASSERT_TRUE(added) << error;
+  EXPECT_TRUE(FolderIsEmpty(games.Scratch()));
   EXPECT_EQ(builds.Find("0a1b2c"), games.Dir() + "/game-0a1b2c");
   EXPECT_EQ(builds.Find("0a1b2d"), "");
 
@@ -196,6 +208,40 @@ TEST(VerifyGameBuilds, AsksEachProgramForItsIdentity) {
   }
   EXPECT_FALSE(builds.Add(games.Dir() + "/missing", error));
   EXPECT_EQ(builds.All().size(), 1u);
+  EXPECT_EQ(builds.All().at("0a1b2c").game, "") << "a stand-in that does not know --game-identity has none";
+}
+
+TEST(VerifyGameBuilds, AJournalThatNamesItsGameReplaysInAnyBuildOfIt) {
+  verify_test::StandIns games;
+  scores::GameBuilds builds;
+  std::string error;
+  const std::string game = "1.4.0 logic 2 data 0123456789abcdef";
+  ASSERT_TRUE(builds.Add(games.Script("linux", "exit 0", game), error)) << error;
+  ASSERT_TRUE(builds.Add(games.Script("other", "exit 0", "1.3.0 logic 1 data 0123456789abcdef"), error)) << error;
+  ASSERT_TRUE(builds.Add(games.Script("old", "exit 0"), error)) << error;
+  ASSERT_TRUE(builds.Add(games.Script("odd", "exit 0", "1.4.0  logic 2"), error)) << error;
+  EXPECT_EQ(builds.All().at("linux").game, game);
+  EXPECT_EQ(builds.All().at("odd").game, "") << "a malformed game identity counts as none";
+
+  const struct {
+    const char* what;
+    scores::JournalOrigin origin;
+    std::string chosen;  // empty: none
+  } cases[] = {
+      {"its own build", {3, "linux", game}, "linux"},
+      {"the Windows build of the game", {3, "windows", game}, "linux"},
+      {"another game", {3, "windows", "1.5.0 logic 3 data 0123456789abcdef"}, ""},
+      {"version 2 of another build", {2, "windows", ""}, ""},
+      {"version 2 of a held build", {2, "old", ""}, "old"},
+      {"version 3 naming no game", {3, "windows", ""}, ""},
+      {"a build without a game identity", {3, "old", game}, "old"},
+      {"its build but another game", {3, "other", game}, "linux"},
+      {"its build but an unheld game", {3, "linux", "1.5.0 logic 3 data 0123456789abcdef"}, ""},
+  };
+  for (const auto& c : cases) EXPECT_EQ(builds.Choose(c.origin), c.chosen) << c.what;
+  EXPECT_EQ(scores::NotHeldReason({3, "windows", "1.5.0 logic 3"}),
+            "recorded by a version of the game this server does not hold (game 1.5.0 logic 3, build windows)");
+  EXPECT_EQ(scores::NotHeldReason({2, "windows", ""}), "recorded by a build this server does not hold (build windows)");
 }
 
 }  // namespace

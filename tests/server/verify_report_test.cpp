@@ -13,13 +13,15 @@ const std::string kHead = "vextrallis replay report 1\n";
 const std::string kKeys = "build 0a1b2c\nframes 3600\nhash 0123456789abcdef\nend whole\n";
 
 TEST(VerifyReport, ReadsEveryField) {
-  const std::string text = kHead + "build 0a1b2c\nmessage 12 0.20000000000000001 token ab\\\\c\\x00\\x7f d\n" +
+  const std::string text = kHead + "build 0a1b2c\ngame 1.4.0 logic 2 data 0123456789abcdef\n" +
+                           "message 12 0.20000000000000001 token ab\\\\c\\x00\\x7f d\n" +
                            "frames 3600\nhash 0123456789abcdef\nrun 2 15300 3400 56.666666666666664 42.5\n" +
                            "message 13 0.21 \nrun 3 0 3500 1e+20 0\nend cut\n";
   ReplayReport r;
   std::string error;
   ASSERT_TRUE(ParseReport(text, r, error)) << error;
   EXPECT_EQ(r.build, "0a1b2c");
+  EXPECT_EQ(r.game, "1.4.0 logic 2 data 0123456789abcdef");
   EXPECT_EQ(r.frames, 3600);
   EXPECT_EQ(r.hash, "0123456789abcdef");
   EXPECT_EQ(r.end, "cut");
@@ -35,6 +37,13 @@ TEST(VerifyReport, ReadsEveryField) {
   EXPECT_DOUBLE_EQ(r.runs[0].clock, 56.666666666666664);
   EXPECT_DOUBLE_EQ(r.runs[0].seconds, 42.5);
   EXPECT_DOUBLE_EQ(r.runs[1].clock, 1e20);
+}
+
+TEST(VerifyReport, AReportWithoutAGameLineIsABuildsWithoutAGameIdentity) {
+  ReplayReport r;
+  std::string error;
+  ASSERT_TRUE(ParseReport(kHead + kKeys, r, error)) << error;
+  EXPECT_EQ(r.game, "");
 }
 
 TEST(VerifyReport, RefusesEveryOtherForm) {
@@ -78,13 +87,19 @@ TEST(VerifyReport, RefusesEveryOtherForm) {
       {"message lone backslash", kHead + kKeys + "message 1 0.5 a\\b\n"},
       {"message short escape", kHead + kKeys + "message 1 0.5 a\\x4\n"},
       {"message tab", kHead + kKeys + "message 1 0.5 a\tb\n"},
+      {"duplicate game", kHead + kKeys + "game 1.4.0 logic 2\ngame 1.4.0 logic 2\n"},
+      {"empty game", kHead + kKeys + "game \n"},
+      {"game with two spaces", kHead + kKeys + "game 1.4.0  logic 2\n"},
+      {"game with a trailing space", kHead + kKeys + "game 1.4.0 logic 2 \n"},
+      {"game with a raw byte", kHead + kKeys + "game 1.4.0 logic \xc3\xa9\n"},
   };
   for (const auto& c : cases) {
     ReplayReport r;
     std::string error;
     EXPECT_FALSE(ParseReport(c.text, r, error)) << c.what;
     EXPECT_FALSE(error.empty()) << c.what;
-    EXPECT_TRUE(r.runs.empty() && r.build.empty()) << c.what << ": a refused report leaves nothing behind";
+    EXPECT_TRUE(r.runs.empty() && r.build.empty() && r.game.empty()) << c.what
+        << ": a refused report leaves nothing behind";
   }
 }
 

@@ -1,5 +1,6 @@
-// A stand-in for the game in verification tests: small bash scripts that answer --build-identity and
-// then behave like one replay outcome, so limits and decisions are tested without the real game.
+// A stand-in for the game in verification tests: small bash scripts that answer --build-identity (and
+// --game-identity when they have one) and then behave like one replay outcome, so limits and decisions
+// are tested without the real game.
 #pragma once
 #include <stdlib.h>
 #include <sys/stat.h>
@@ -13,17 +14,27 @@
 
 namespace verify_test {
 
-// A journal header naming `build` (version 1), followed by `payload` (a stand-in copies it as its report).
-inline std::string Journal(const std::string& build, const std::string& payload = "", int version = 1) {
+// A journal text: its zigzag varint length, then its bytes.
+inline std::string JournalText(const std::string& text) {
+  std::string out;
+  unsigned zig = unsigned(text.size()) << 1;
+  do {
+    out += char((zig & 0x7F) | (zig > 0x7F ? 0x80 : 0));
+    zig >>= 7;
+  } while (zig);
+  return out + text;
+}
+
+// A journal header naming `build` (version 1; from version 3 also `game`), followed by `payload` (a
+// stand-in copies it as its report).
+inline std::string Journal(const std::string& build, const std::string& payload = "", int version = 1,
+                           const std::string& game = "") {
   std::string j = "VXJOURN\n";
   j += char(version & 0xFF);
   j += char(version >> 8);
-  unsigned zig = unsigned(build.size()) << 1;
-  do {
-    j += char((zig & 0x7F) | (zig > 0x7F ? 0x80 : 0));
-    zig >>= 7;
-  } while (zig);
-  return j + build + payload;
+  j += JournalText(build);
+  if (version >= 3) j += JournalText(game);
+  return j + payload;
 }
 
 // A temporary folder holding the stand-ins and a scratch root, removed at the end.
@@ -42,12 +53,16 @@ class StandIns {
   const std::string& Dir() const { return m_dir; }
   const std::string& Scratch() const { return m_scratch; }
 
-  // A script that prints `identity` for --build-identity and otherwise runs `body`.
-  std::string Script(const std::string& identity, const std::string& body) {
+  // A script that prints `identity` for --build-identity (and `game`, when given, for --game-identity)
+  // and otherwise runs `body`.
+  std::string Script(const std::string& identity, const std::string& body, const std::string& game = "") {
     const std::string path = m_dir + "/game-" + identity;
-    std::ofstream(path) << "#!/bin/bash\n"
-                        << "if [ \"$1\" = --build-identity ]; then echo " << identity << "; exit 0; fi\n"
-                        << body << "\n";
+    std::ofstream out(path);
+    out << "#!/bin/bash\n"
+        << "if [ \"$1\" = --build-identity ]; then echo " << identity << "; exit 0; fi\n";
+    if (!game.empty()) out << "if [ \"$1\" = --game-identity ]; then echo '" << game << "'; exit 0; fi\n";
+    out << body << "\n";
+    out.close();
     chmod(path.c_str(), 0755);
     return path;
   }

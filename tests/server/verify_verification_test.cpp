@@ -80,8 +80,8 @@ TEST_F(VerifyVerification, Refusals) {
       {"not a journal", MakeClaim("just some text", {}), "the upload is not a journal"},
       {"unknown build", MakeClaim(Journal("0a1b2c"), {}),
        "recorded by a build this server does not hold (build 0a1b2c)"},
-      {"another version", MakeClaim(Journal("good", "", 3), {}),
-       "the upload is a journal of format version 3, which this server does not read"},
+      {"another version", MakeClaim(Journal("good", "", 4, "1.4.0 logic 2"), {}),
+       "the upload is a journal of format version 4, which this server does not read"},
       {"diverged", MakeClaim(Journal("diverge"), {}), "diverged at frame 9"},
       {"report of another build", MakeClaim(Journal("good", "vextrallis replay report 1\nbuild bad\nframes 1\n"
                                                           "hash 0123456789abcdef\nend whole\n" + token + run), {1011}),

@@ -9,7 +9,7 @@
 #include <random>
 #include <string>
 
-#include "host/platform.h"
+#include "host/platform/platform.h"
 #include "save_states.h"
 #include "support/game_harness.h"
 #include "support/test_os.h"

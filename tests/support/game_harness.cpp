@@ -12,7 +12,7 @@
 #include "audio/music_decoder.h"
 #include "graphics/graphics.h"
 #include "host/backend/glfw2.h"
-#include "host/platform.h"
+#include "host/platform/platform.h"
 #include "input/input.h"
 #include "support/test_os.h"
 

@@ -8,7 +8,7 @@
 #include <sstream>
 #include <system_error>
 
-#include "host/platform.h"
+#include "host/platform/platform.h"
 
 namespace fs = std::filesystem;
 

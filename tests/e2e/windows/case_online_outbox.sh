@@ -2,9 +2,9 @@
 # With VX_SCORES_URL and VX_SCORES_NAME set, the game registers the name and opens a session; a run is
 # filed and its notice reaches the server through a loopback proxy, which then stops listening, so the
 # journal's upload waits in the outbox. The game is killed there. The next start, with the server
-# reachable again at the same address, sends what waited, and the outbox is empty afterwards. (The server
-# on this machine holds the Linux build only, so it answers the Windows journal that it does not hold that
-# build: the upload is sent and refused, never lost, never sent twice.)
+# reachable again at the same address, sends what waited, once, and the outbox is empty afterwards. The
+# server holds the Linux build only: it verifies the Windows journal by replaying it with that build of the
+# same game, and ranks the run with the score the Windows game filed.
 source "$(dirname "$0")/lib.sh"
 scores_server=$REPO_DIR/build/vextrallis-scores
 [ -x "$scores_server" ] || fail "no score server in $REPO_DIR/build (the Linux build makes it)"
@@ -62,15 +62,26 @@ wait "$GAME_PID" 2>/dev/null || true
 GAME_PID=
 [ "$(uploads)" = 1 ] || fail "the upload did not survive the kill"
 
-# The next start sends it once; the server refuses a build it does not hold, and the outbox is empty.
+# The next start sends it once, and the outbox is empty; the Linux build verifies it.
 start_proxy --port "$PROXY_PORT"
 start_game "$game" VX_SCORES_URL="$address" VX_SCORES_NAME=Wine
 wait_window
 menu_ready
-wait_err "upload refused (422)\|uploaded an earlier run" 60
+wait_err "uploaded an earlier run" 60
 err_text | grep "scores:" | sed 's/^/  game, next start: /'
 [ "$(uploads)" = 0 ] || fail "the upload is still in the outbox after it was sent"
 [ "$(grep -c '/journal' "$CASE_DIR/proxy.txt")" = 1 ] || fail "the journal was not sent exactly once"
 press F4
 expect_exit 0 10
-echo "online under Wine: registered, noticed, kept through a kill, sent once on the next start"
+filed=$(state get "$game/.trazelstate" last2)
+filed=${filed%%,*}
+for _ in $(seq 300); do
+  scores=$(python3 -c 'import sys, urllib.request; print(urllib.request.urlopen(sys.argv[1]).read().decode())' \
+    "http://127.0.0.1:$port/api/v1/scores?difficulty=2")
+  echo "$scores" | grep -q '"name":"Wine"' && break
+  sleep 0.1
+done
+echo "Normal table: $scores"
+[ "$(echo "$scores" | python3 -c 'import json, sys; print([s["score"] for s in json.load(sys.stdin)["scores"] if s["name"] == "Wine"])')" = "[$filed]" ] ||
+  { tail -n 5 "$CASE_DIR/server.txt" >&2; fail "the Windows run was not ranked with its filed score $filed"; }
+echo "online under Wine: registered, noticed, kept through a kill, sent once on the next start, verified on Linux and ranked"

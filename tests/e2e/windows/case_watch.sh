@@ -2,8 +2,8 @@
 # folder "Jürgen 日本" is gzip-compressed as the score server's board sends it, into "Downloads ü 再生",
 # and watched from a player's folder that holds a state file of its own. The replay shows in a window,
 # matches the recorded run and ends with 0; the player's folder is left as it was and no scratch folder
-# stays in the prefix. A journal of another build is refused with status 2 and one line naming both
-# builds, before any window opens.
+# stays in the prefix. A journal of another version of the game is refused with status 2 and one line naming
+# both games and builds, before any window opens.
 source "$(dirname "$0")/lib.sh"
 wine_up
 home="$CASE_DIR/Jürgen 日本"
@@ -43,16 +43,21 @@ err_text | grep -qx "Vextrallis replay: [0-9]* frames matched the journal (draw-
 untouched "watch"
 echo "watch: $(err_text | grep '^Vextrallis replay')"
 
-# Another build: the identity after the mark and version made all zeros.
-idlen=$(( $(od -An -tu1 -j10 -N1 "$home/session.vxjournal") / 2 ))
-other=$(printf '0%.0s' $(seq "$idlen"))
-{ head -c 11 "$home/session.vxjournal"; printf '%s' "$other"; tail -c +$((12 + idlen)) "$home/session.vxjournal"; } |
+# Another version of the game: the game identity (after the mark, the version and the build identity,
+# each text a length byte of twice its length and its characters) made all zeros.
+journal=$home/session.vxjournal
+idlen=$(( $(od -An -tu1 -j10 -N1 "$journal") / 2 ))
+build=$(dd if="$journal" bs=1 skip=11 count="$idlen" 2>/dev/null)
+glen=$(( $(od -An -tu1 -j$((11 + idlen)) -N1 "$journal") / 2 ))
+other=$(printf '0%.0s' $(seq "$glen"))
+{ head -c $((12 + idlen)) "$journal"; printf '%s' "$other"; tail -c +$((13 + idlen + glen)) "$journal"; } |
   gzip -c > "$downloads/run-78.vxjournal.gz"
 identity=$(wine "$game/vextrallis.exe" --build-identity 2>/dev/null | tr -d '\r')
+game_identity=$(wine "$game/vextrallis.exe" --game-identity 2>/dev/null | tr -d '\r')
 watch "$(winpath "$downloads/run-78.vxjournal.gz")"
 expect_exit 2 60
-[ "$(err_text | wc -l)" = 1 ] || { err_text >&2; fail "another build: not one line"; }
-err_text | grep -qF "run-78.vxjournal.gz was recorded by another build of the game, build $other; this is build $identity," ||
-  { err_text >&2; fail "another build: the message does not name both builds"; }
-untouched "another build"
-echo "another build: $(err_text)"
+[ "$(err_text | wc -l)" = 1 ] || { err_text >&2; fail "another version of the game: not one line"; }
+err_text | grep -qF "run-78.vxjournal.gz was recorded by another version of the game, $other (build $build); this is $game_identity (build $identity)," ||
+  { err_text >&2; fail "another version of the game: the message does not name both games and builds"; }
+untouched "another version of the game"
+echo "another version of the game: $(err_text)"

@@ -55,7 +55,7 @@ TEST(JournalReaderTest, DamagedJournalsAreRefusedWithWhatAndWhere) {
   } cases[] = {
       {"empty", {}, "not a journal"},
       {"another file", std::vector<uint8_t>{0x89, 'P', 'N', 'G', '\r', '\n', 26, '\n', 0, 0}, "not a journal"},
-      {"other version", Make([](JournalWriter&) {}, 3), "journal format version 3; this build reads versions 1 to 2"},
+      {"other version", Make([](JournalWriter&) {}, 4), "journal format version 4; this build reads versions 1 to 3"},
       {"header cut", std::vector<uint8_t>(plain.begin(), plain.begin() + 12),
        "truncated in its header"},
       {"unknown record", Make([](JournalWriter& w) { Frame(w); w.Byte(99); }),

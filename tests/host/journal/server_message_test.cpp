@@ -16,7 +16,7 @@
 #include "host/journal/journal_reader.h"
 #include "host/journal/journal_writer.h"
 #include "host/journal/replay_report.h"
-#include "host/platform.h"
+#include "host/platform/platform.h"
 #include "host/server_inbox.h"
 #include "support/test_os.h"
 
@@ -93,9 +93,10 @@ TEST_F(ServerMessageJournal, AReplayGivesTheRecordedMessagesWhereTheGameTookThem
   const double t1 = t[1];
   char expected[512];
   std::snprintf(expected, sizeof expected,
-                "vextrallis replay report 1\nbuild %s\nframes 6\nhash %016llx\nend whole\n"
+                "vextrallis replay report 1\nbuild %s\ngame %s\nframes 6\nhash %016llx\nend whole\n"
                 "message 1 %.17g token ab\\x01\nmessage 1 %.17g rank 17\nrun 3 1234 5 %.17g %.17g\n",
-                journal_BuildIdentity().c_str(), (unsigned long long)journal_RunningHash(), t1, t1,
+                journal_BuildIdentity().c_str(), journal_GameIdentity().c_str(),
+                (unsigned long long)journal_RunningHash(), t1, t1,
                 t[5], t[5] - t[3]);
   // The clock readings after the first are not whole ticks either (1/60 s is not), so the report's clocks
   // are the very readings the session made.

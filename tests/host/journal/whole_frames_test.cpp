@@ -11,7 +11,7 @@
 #include "host/journal/journal.h"
 #include "host/journal/journal_reader.h"
 #include "host/journal/journal_writer.h"
-#include "host/platform.h"
+#include "host/platform/platform.h"
 #include "support/test_os.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "host/pads/gamepad_mappings.h"
-#include "host/platform.h"
+#include "host/platform/platform.h"
 #include "scripted_pads.h"
 #include "support/test_os.h"
 
