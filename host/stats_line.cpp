@@ -16,6 +16,7 @@ struct Stats {
   bool firstFrameShown = false;
   int updates = 0;
   int renders = 0;
+  double longestUpdate = 0.0;  // seconds, over the current period
 };
 Stats g_stats;
 
@@ -33,7 +34,15 @@ bool Enabled() {
 
 }  // namespace
 
-void stats_CountUpdate() { ++g_stats.updates; }
+double stats_UpdateStart() { return Enabled() ? glfwGetTime() : 0.0; }
+
+void stats_CountUpdate(double start) {
+  ++g_stats.updates;
+  if (start > 0.0) {
+    double took = glfwGetTime() - start;
+    if (took > g_stats.longestUpdate) g_stats.longestUpdate = took;
+  }
+}
 void stats_CountRender() { ++g_stats.renders; }
 
 void stats_Tick() {
@@ -46,12 +55,14 @@ void stats_Tick() {
   }
   if (g_stats.lastLine < 0.0) g_stats.lastLine = now;
   if (now - g_stats.lastLine < g_stats.period) return;
-  std::printf("stats t=%.1f updates=%d renders=%d gc_alloced=%d gc_max=%d gc_new=%d objects=%d garbage=%d\n",
+  std::printf("stats t=%.1f updates=%d renders=%d gc_alloced=%d gc_max=%d gc_new=%d objects=%d garbage=%d"
+              " update_max_ms=%.2f\n",
               now, g_stats.updates, g_stats.renders, int(gc_alloced_bytes), int(gc_max_alloced_bytes),
               int(gc_new_bytes), gc_list_count(&gc_unmarked_list) + gc_list_count(&gc_marked_list),
-              gc_list_count(&gc_free_list));
+              gc_list_count(&gc_free_list), g_stats.longestUpdate * 1e3);
   std::fflush(stdout);
   g_stats.updates = 0;
   g_stats.renders = 0;
+  g_stats.longestUpdate = 0.0;
   g_stats.lastLine = now;
 }

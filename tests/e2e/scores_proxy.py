@@ -1,17 +1,19 @@
 #!/usr/bin/env python3
 """A loopback HTTP proxy in front of the score server, for the cases where the server goes away mid-session.
 
-  scores_proxy.py UPSTREAM PORT_FILE [--down-after-filed] [--port N]
+  scores_proxy.py UPSTREAM PORT_FILE [--down-after-filed] [--port N] [--tls CERT KEY]
 
 Forwards every request to UPSTREAM (http://127.0.0.1:PORT) and its reply back, and writes the port it
 listens on to PORT_FILE once it listens (on --port N, or a free one). With --down-after-filed, the first
 run-filed notice (POST .../filed) is forwarded, then the proxy stops listening before it answers: from that
 moment the server cannot be reached, as when it went down right after the notice, so the journal's upload
-that follows is refused a connection, deterministically. The proxy then ends.
+that follows is refused a connection, deterministically. The proxy then ends. With --tls, it speaks
+HTTPS with the certificate chain CERT and its key KEY (PEM files), as a TLS proxy in front of a server does.
 """
 import http.client
 import http.server
 import os
+import ssl
 import sys
 import threading
 import urllib.parse
@@ -26,6 +28,14 @@ def main():
 
     class Handler(http.server.BaseHTTPRequestHandler):
         protocol_version = 'HTTP/1.0'
+
+        def setup(self):
+            # The TLS handshake, in this connection's own thread (a client that refuses the certificate
+            # ends here, and only this connection with it).
+            if isinstance(self.request, ssl.SSLSocket):
+                self.request.settimeout(10)
+                self.request.do_handshake()
+            super().setup()
 
         def forward(self):
             length = int(self.headers.get('Content-Length') or 0)
@@ -59,6 +69,12 @@ def main():
         daemon_threads = True
 
     server = Server(('127.0.0.1', port), Handler)
+    if '--tls' in sys.argv:
+        i = sys.argv.index('--tls')
+        context = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
+        context.load_cert_chain(sys.argv[i + 1], sys.argv[i + 2])
+        # Each connection's handshake runs in its handler's thread, not in the listener's accept.
+        server.socket = context.wrap_socket(server.socket, server_side=True, do_handshake_on_connect=False)
     with open(port_file + '.tmp', 'w') as f:
         f.write(str(server.server_address[1]))
     os.replace(port_file + '.tmp', port_file)

@@ -32,6 +32,18 @@ cp -r "$E2E_BUILD/data" "$CASE_DIR/game/data"
 GAME="$CASE_DIR/game/vextrallis"
 printf '[general]\ndrivers=null\n' > "$CASE_DIR/alsoft.conf"   # a long capture would only fill the disk
 export VX_STATS=1
+# Online scores are on (SOAK_ONLINE=0: off), against a score server on the loopback address that verifies
+# with this very copy of the game: each run the random play files is noticed, uploaded and verified while
+# the play goes on, and the closing replay must still match, for all the client learned entered the game
+# through the journal.
+online=${SOAK_ONLINE:-1}
+if [ "$online" = 1 ]; then
+  source "$here/../e2e/scores_lib.sh"
+  mkdir "$CASE_DIR/scratch"
+  start_scores_server "$CASE_DIR/server.txt" --db "sqlite:$CASE_DIR/scores.db" --game "$GAME" \
+    --scratch "$CASE_DIR/scratch"
+  export VX_SCORES_URL=$SERVER_URL VX_SCORES_NAME=soak
+fi
 journal="$CASE_DIR/session.journal"
 start_recorded_game "$journal"
 wait_window
@@ -139,7 +151,7 @@ recorded_hash=$(sed -n 's/^Vextrallis journal: .* written (draw-list hash \([0-9
 [ -n "$recorded_hash" ] || { E2E_KEEP=1; fail "the soak's journal was not reported written (details in $CASE_DIR)"; }
 mkdir "$CASE_DIR/replay"
 set +e
-(cd "$CASE_DIR/replay" && env -u DISPLAY -u VX_STATS VX_REPLAY="$journal" VX_HEADLESS=1 \
+(cd "$CASE_DIR/replay" && env -u DISPLAY -u VX_STATS -u VX_SCORES_URL -u VX_SCORES_NAME VX_REPLAY="$journal" VX_HEADLESS=1 \
    timeout $((SECONDS_TOTAL + 120)) "$GAME" >stdout.txt 2>stderr.txt)
 replay_status=$?
 set -e
@@ -155,3 +167,29 @@ if [ "$replay_status" != 0 ] || [ "$replayed_hash" != "$recorded_hash" ] || \
   fail "the soak's replay differs: status $replay_status (the game's 0), draw-list hash ${replayed_hash:-none} (recorded $recorded_hash), state file $(same_state && echo same || echo different) (details in $CASE_DIR)"
 fi
 echo "soak: the headless replay of its journal ended the same (status 0, draw-list hash $recorded_hash, same state file)"
+# SOAK_KEEP_JOURNAL=PATH keeps the journal there, with the state file it ended with (PATH.state, when there
+# is one) and its draw-list hash (PATH.hash), for a replay on another build of the game.
+if [ -n "${SOAK_KEEP_JOURNAL:-}" ]; then
+  cp "$journal" "$SOAK_KEEP_JOURNAL"
+  rm -f "$SOAK_KEEP_JOURNAL.state"
+  [ -e "$CASE_DIR/.trazelstate" ] && cp "$CASE_DIR/.trazelstate" "$SOAK_KEEP_JOURNAL.state"
+  echo "$recorded_hash" > "$SOAK_KEEP_JOURNAL.hash"
+fi
+
+# Online: every upload the server accepted got its verdict, and none was refused (a refusal is a replay on
+# the server that did not file what the game filed, or a clock the server did not believe).
+if [ "$online" = 1 ]; then
+  db="sqlite:$CASE_DIR/scores.db"
+  for _ in $(seq 120); do
+    [ "$(db_query "$db" "SELECT COUNT(*) FROM submissions WHERE state = 'queued'")" = 0 ] && break
+    sleep 0.5
+  done
+  verdicts=$(db_query "$db" "SELECT state, COUNT(*) FROM submissions GROUP BY state" | tr '\n' ' ')
+  refused=$(db_query "$db" "SELECT reason FROM submissions WHERE state <> 'verified'")
+  if [ -n "$refused" ]; then
+    E2E_KEEP=1
+    fail "the score server did not verify every upload (${verdicts}): $refused (details in $CASE_DIR)"
+  fi
+  echo "soak: online uploads verified by the score server: ${verdicts:-none}; runs on its board:" \
+    "$(db_query "$db" "SELECT COUNT(*) FROM runs")"
+fi
