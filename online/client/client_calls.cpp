@@ -69,7 +69,14 @@ void c_OnlineClient::OnCallDone(c_OnlineCall* call) {
 }
 
 std::string c_OnlineClient::Reason(c_HttpRequest* request) {
-  if (request->p_Status() < 0) return "the score server cannot be reached";
+  if (request->p_Status() < 0) {
+    // The connection's own reason (a refused certificate, no reply) tells the player what to mend; a plain
+    // "cannot reach" would only say the same twice.
+    char why[256];
+    request->m_Error.ToUtf8CString(why, sizeof why);
+    if (!why[0] || std::strncmp(why, "cannot reach", 12) == 0) return "the score server cannot be reached";
+    return std::string("the score server cannot be reached: ") + why;
+  }
   OnlineJson reply;
   if (online_ParseJson(request->p_ResponseBytes(), reply)) {
     const std::string error = reply.Text("error");

@@ -80,11 +80,13 @@ damage() {  # $1 name, $2 expected text in the message; the damaged journal is $
   [ "$(cat "$CASE_DIR/bad/.trazelstate")" = "a player's own state" ] || fail "$1: the state file was touched"
   echo "$1: $(cat "$CASE_DIR/bad/stderr.txt")"
 }
-# Cut in the middle, and always inside a record (a buffer-swap record's code, 10, whose hash then lacks,
-# follows the cut; a cut that fell on a frame's end would be a whole journal of a killed run): what a
-# run that ended at once leaves. It replays up to the cut, then ends with 4, saying where.
+# Cut in the middle, inside a frame: what a run that ended at once leaves. It replays up to the cut, then
+# ends with 4, saying where. A cut just after an end of events (45) may end a whole frame, which reads as
+# a journal of a killed recording: the cut moves on until the byte before it is something else.
 mkdir "$CASE_DIR/cut"
-{ head -c $((size / 2)) "$journal"; printf '\x0a'; } > "$CASE_DIR/cut.journal"
+cut=$((size / 2))
+while [ "$(od -An -tu1 -j $((cut - 1)) -N1 "$journal" | tr -d ' ')" = 45 ]; do cut=$((cut + 1)); done
+head -c "$cut" "$journal" > "$CASE_DIR/cut.journal"
 replay "$CASE_DIR/cut" "$CASE_DIR/cut.journal"
 [ "$REPLAY_STATUS" = 4 ] || { cat "$CASE_DIR/cut/stderr.txt" >&2; fail "cut journal: status $REPLAY_STATUS, expected 4"; }
 grep -q "the journal ends after frame [0-9]*, where the game asks for .*: the recorded run was cut short there" \
@@ -101,11 +103,26 @@ head -c 20 "$journal" > "$CASE_DIR/bad.journal";                        damage "
 head -c 4000 /dev/urandom > "$CASE_DIR/bad.journal";                    damage "garbage" "not a journal"
 { head -c 8 "$journal"; printf '\x07\x00'; tail -c +11 "$journal"; } > "$CASE_DIR/bad.journal"
 damage "wrong version" "version 7"
-# The build identity is the header's first text, after the mark and version: a length byte (zigzag, so
-# twice the length) and the hex digits, here all replaced by zeros.
+# The header's texts follow the mark and version, each a length byte (zigzag, so twice the length) and its
+# characters: the build identity, then the game identity. Another version of the game (its identity all
+# zeros) is refused, naming both.
 idlen=$(( $(od -An -tu1 -j10 -N1 "$journal") / 2 ))
-{ head -c 11 "$journal"; printf '0%.0s' $(seq "$idlen"); tail -c +$((12 + idlen)) "$journal"; } > "$CASE_DIR/bad.journal"
-damage "another build" "another build"
+glen=$(( $(od -An -tu1 -j$((11 + idlen)) -N1 "$journal") / 2 ))
+{ head -c $((12 + idlen)) "$journal"; printf '0%.0s' $(seq "$glen"); tail -c +$((13 + idlen + glen)) "$journal"; } \
+  > "$CASE_DIR/bad.journal"
+damage "another game" "was recorded by another version of the game"
+# Another build of the same game (the build identity all zeros: another platform's, say) replays to the
+# same hash and state file, and the replay says which build recorded it.
+{ head -c 11 "$journal"; printf '0%.0s' $(seq "$idlen"); tail -c +$((12 + idlen)) "$journal"; } > "$CASE_DIR/other.journal"
+mkdir "$CASE_DIR/other"
+replay "$CASE_DIR/other" "$CASE_DIR/other.journal"
+[ "$REPLAY_STATUS" = 0 ] || { cat "$CASE_DIR/other/stderr.txt" >&2; fail "another build's journal ended with $REPLAY_STATUS"; }
+grep -q "was recorded by build 0*; this is build $("$GAME" --build-identity) of the same game" "$CASE_DIR/other/stderr.txt" ||
+  { cat "$CASE_DIR/other/stderr.txt" >&2; fail "another build: the replay did not say which build recorded it"; }
+grep -q "frames matched the journal (draw-list hash $recorded_hash)" "$CASE_DIR/other/stderr.txt" ||
+  fail "another build's journal did not replay to the same hash"
+cmp "$CASE_DIR/other/.trazelstate" .trazelstate || fail "another build's journal filed another state file"
+echo "another build: $(head -n 1 "$CASE_DIR/other/stderr.txt")"
 damage_missing() { rm -f "$CASE_DIR/bad.journal"; damage "missing file" "cannot read"; }
 damage_missing
 # A good journal is refused too when the folder holds another state file than the recorded start.

@@ -3,7 +3,7 @@
 # keyboard run on Normal with the session's token, and the run-filed notice goes out the moment the state
 # file shows the run filed. The uploaded journal (gzip) is verified and the run appears on the board with
 # the score the game filed. The same with the game's clock at half speed (a preloaded speed hack): the
-# journal still replays, and the server refuses it for its slow clock. Damaged, cut and another build's
+# journal still replays, and the server refuses it for its slow clock. Damaged, cut and another game's
 # journals are turned away at the upload with the reader's reason, a second upload of the same journal is
 # refused, and SIGTERM stops the server.
 source "$(dirname "$0")/lib.sh"
@@ -46,7 +46,7 @@ code=$(gzip -c "$CASE_DIR/fair.journal" | curl -s -o /dev/null -w '%{http_code}'
 [ "$code" = 409 ] || fail "the same journal was accepted twice ($code)"
 
 # Journals the game's reader refuses are turned away at the upload (422), each with the reader's reason,
-# and nothing is stored: damaged bytes, bytes inserted, a cut inside a frame, another build's journal.
+# and nothing is stored: damaged bytes, bytes inserted, a cut inside a frame, another game's journal.
 size=$(stat -c %s "$CASE_DIR/fair.journal")
 # $1 what, $2 expected text; the journal is $CASE_DIR/bad.journal. With $3 = "or-replay", bytes that
 # still read as records may pass the reader: the replay must then refuse them (diverged or damaged).
@@ -81,10 +81,17 @@ cut=$((size / 2))
 while [ "$(od -An -tu1 -j $((cut - 1)) -N1 "$CASE_DIR/fair.journal" | tr -d ' ')" = 45 ]; do cut=$((cut + 1)); done
 head -c "$cut" "$CASE_DIR/fair.journal" > "$CASE_DIR/bad.journal"
 refused_upload "cut" "stops inside frame"
-# Another build: the header's identity with its first hex digit changed (same length).
-python3 -c "import sys; d=bytearray(open(sys.argv[1],'rb').read()); d[11] = ord('0') if d[11] != ord('0') else ord('1'); open(sys.argv[2],'wb').write(d)" \
-  "$CASE_DIR/fair.journal" "$CASE_DIR/bad.journal"
-refused_upload "another build" "does not hold"
+# Another version of the game: the header's game identity (the text after the build identity) with its
+# last character changed (same length).
+python3 - "$CASE_DIR/fair.journal" "$CASE_DIR/bad.journal" <<'PY'
+import sys
+d = bytearray(open(sys.argv[1], 'rb').read())
+build_end = 11 + d[10] // 2
+game_end = build_end + 1 + d[build_end] // 2
+d[game_end - 1] = ord('0') if d[game_end - 1] != ord('0') else ord('1')
+open(sys.argv[2], 'wb').write(d)
+PY
+refused_upload "another game" "does not hold (game "
 [ "$(db_query "sqlite:$CASE_DIR/scores.db" "SELECT COUNT(*) FROM submissions WHERE state = 'verified'")" = 1 ] || \
   fail "a refused upload was verified"
 # A million frames of nothing (this build's header, then a million empty buffer swaps: 10 MB, 30 KB as
@@ -104,6 +111,7 @@ def text():
     global at
     n = varint(); at += n
 text()                              # build identity
+text()                              # game identity
 for _ in range(varint()): text(); text()  # settings
 if d[at]: at += 1; n = varint(); at += n  # the starting state file
 else: at += 1
