@@ -119,4 +119,6 @@ if [ -n "${SOAK_JOURNAL:-}" ] && [ -f "$SOAK_JOURNAL" ]; then
     [ ! -e "$CASE_DIR/soak/.trazelstate" ] || fail "the soak's replay on Windows wrote a state file the soak did not"
   fi
 fi
-echo "cross replays: Linux -> Windows (headless, window), Windows Hard run -> Linux${SOAK_JOURNAL:+, the soak's journal on Windows}"
+soak_said=
+[ -n "${SOAK_JOURNAL:-}" ] && [ -f "$SOAK_JOURNAL" ] && soak_said=", the soak's journal on Windows"
+echo "cross replays: Linux -> Windows (headless, window), Windows Hard run -> Linux$soak_said"
