@@ -10,7 +10,9 @@ out=$(mktemp -d)
 trap 'rm -rf "$out"' EXIT
 for i in $(seq "$rounds"); do
   for b in bench_gameplay_frame bench_gameplay_frame_libm; do
-    "$build/bench/$b" --benchmark_format=json --benchmark_min_time=0.5 > "$out/$b.$i.json" 2>/dev/null
+    # The game prints to standard output too: the figures go to a file of their own.
+    "$build/bench/$b" --benchmark_out="$out/$b.$i.json" --benchmark_out_format=json --benchmark_min_time=0.5 \
+      >/dev/null 2>&1
   done
 done
 python3 - "$out" "$rounds" <<'PY'
