@@ -130,9 +130,13 @@ struct CountingRequest : c_HttpRequest {
 };
 
 TEST(HttpBody, ASendThatTimesOutPartWayGoesOnWhereItStopped) {
-  // The peer takes a first part of the body, then stops reading for 2.5 s: the sending worker's calls
-  // (each bounded by the 1 s timeout) give up with part of the body sent, and the request sends the rest
+  // The peer takes a first part of the body, then stops reading for 5 s: the sending worker's calls
+  // (each bounded by the 2 s timeout) give up with part of the body sent, and the request sends the rest
   // once the peer reads again. Meanwhile the reply comes a byte at a time, so the receive never times out.
+  // A send goes on through calls that time out part of the way and ends at the first that takes nothing,
+  // one timeout later: the first send ends about two timeouts into the stall, and the next must see the
+  // peer read again within its own. The stall lies midway (two and a half timeouts), so a slow machine or
+  // a sanitizer moves neither edge past it.
 #ifdef _WIN32
   GTEST_SKIP() << "a send that timed out leaves a WinSock socket in an undefined state";
 #endif
@@ -147,7 +151,7 @@ TEST(HttpBody, ASendThatTimesOutPartWayGoesOnWhereItStopped) {
     }
     for (char c : std::string("HTTP/1.0 200 OK\r")) {
       vxtest::Send(fd, std::string(1, c));
-      std::this_thread::sleep_for(std::chrono::milliseconds(2500 / 16));
+      std::this_thread::sleep_for(std::chrono::milliseconds(5000 / 16));
     }
     while (request.find("\r\n\r\n") + 4 + body.size() > request.size() && vxtest::WaitReadable(fd, 10000)) {
       int n = vxtest::Receive(fd, buf, sizeof buf);
@@ -159,7 +163,7 @@ TEST(HttpBody, ASendThatTimesOutPartWayGoesOnWhereItStopped) {
   CountingRequest* req = new CountingRequest;
   HttpRecorder* target = new HttpRecorder;
   req->m_new2(String("POST"), peer.Url("/"), target);
-  req->m_Timeout = 1000;
+  req->m_Timeout = 2000;
   req->p_SendBytes(Buffer(body), int(body.size()), String());
   ASSERT_TRUE(PumpUntil([&] { return target->calls > 0; }, 20000));
   EXPECT_EQ(req->p_Status(), 200);
