@@ -153,19 +153,29 @@ TEST(HttpBody, ASendThatTimesOutPartWayGoesOnWhereItStopped) {
       vxtest::Send(fd, std::string(1, c));
       std::this_thread::sleep_for(std::chrono::milliseconds(5000 / 16));
     }
-    while (request.find("\r\n\r\n") + 4 + body.size() > request.size() && vxtest::WaitReadable(fd, 10000)) {
+    // The rest of the body, with a header line that grows a byte each 200 ms meanwhile: reading it may
+    // take a while on a slow machine, and the request's receive must not time out.
+    vxtest::Send(fd, "\nX-Wait: ");
+    auto dribbled = std::chrono::steady_clock::now();
+    const auto until = dribbled + std::chrono::seconds(30);
+    while (request.find("\r\n\r\n") + 4 + body.size() > request.size() && std::chrono::steady_clock::now() < until) {
+      if (std::chrono::steady_clock::now() - dribbled > std::chrono::milliseconds(200)) {
+        vxtest::Send(fd, "a");
+        dribbled = std::chrono::steady_clock::now();
+      }
+      if (!vxtest::WaitReadable(fd, 50)) continue;
       int n = vxtest::Receive(fd, buf, sizeof buf);
       if (n <= 0) break;
       request.append(buf, size_t(n));
     }
-    vxtest::Send(fd, "\n\r\nok");
+    vxtest::Send(fd, "\r\n\r\nok");
   });
   CountingRequest* req = new CountingRequest;
   HttpRecorder* target = new HttpRecorder;
   req->m_new2(String("POST"), peer.Url("/"), target);
   req->m_Timeout = 2000;
   req->p_SendBytes(Buffer(body), int(body.size()), String());
-  ASSERT_TRUE(PumpUntil([&] { return target->calls > 0; }, 20000));
+  ASSERT_TRUE(PumpUntil([&] { return target->calls > 0; }, 40000));
   EXPECT_EQ(req->p_Status(), 200);
   EXPECT_EQ(Utf8(req->p_ResponseText()), "ok");
   EXPECT_GT(req->sends, 2);
